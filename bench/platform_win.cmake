@@ -1,0 +1,1 @@
+sorvek_benchmark(text_files SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_files_bench.cpp LIBS platform_win)

@@ -1,0 +1,26 @@
+# Two build types: Test (sanitizers) and Release.
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Test CACHE STRING "Test or Release" FORCE)
+endif()
+
+add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter)
+
+set(SORVEK_SANITIZERS OFF)
+if(CMAKE_BUILD_TYPE STREQUAL "Test")
+  set(SORVEK_SANITIZERS ON)
+  set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-O1 -g ${sanitize})
+  add_link_options(${sanitize})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 raises this falsely inside libstdc++ under the sanitizers.
+    add_compile_options(-Wno-error=maybe-uninitialized -Wno-maybe-uninitialized)
+  endif()
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-O2 -g1)
+  add_compile_definitions(NDEBUG)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Fuzz")
+  set(SORVEK_FUZZ ON)
+  set(fuzz_flags -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-O1 -g ${fuzz_flags})
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/win/CodePage.h"
+
+TEST(CodePage, LegacyBytesDecodeAsWindows1251) {
+    // "Привет" in Windows-1251, and the two letters outside the Cyrillic class.
+    EXPECT_EQ(LegacyToUtf8("\xCF\xF0\xE8\xE2\xE5\xF2"), "Привет");
+    EXPECT_EQ(LegacyToUtf8("\xA8\xB8"), "Ёё");
+    EXPECT_EQ(LegacyToUtf8("abc"), "abc");
+}
+
+TEST(CodePage, ExternalTextKeepsValidUtf8AndDecodesTheRest) {
+    EXPECT_EQ(DecodeExternalText("Привет"), "Привет");
+    EXPECT_EQ(DecodeExternalText("\xC0\xC1"), "АБ");
+    EXPECT_EQ(DecodeExternalText(""), "");
+}
+
+TEST(CodePage, Utf8Validation) {
+    struct Case { const char* text; bool valid; } cases[] = {
+        {"plain", true}, {"\xD0\x90", true}, {"\xF0\x9F\x8E\xB5", true},  // four bytes
+        {"\xD0", false}, {"\xC0\x80", false},                             // cut, over-long
+        {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},              // surrogate, beyond U+10FFFF
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+}
+
+TEST(CodePage, CharactersAreCountedWithInvalidBytesAsOne) {
+    EXPECT_EQ(Utf8Length("Ёжик"), 4u);
+    EXPECT_EQ(Utf8Length("a\xFF\xD0\x90"), 3u);
+    EXPECT_EQ(Utf8Left("Ёжик", 2), "Ёж");
+    EXPECT_EQ(Utf8Left("a\xFF" "b", 2), "a\xFF");
+}
+
+TEST(CodePage, ByteCutStopsAtACharacterBoundary) {
+    EXPECT_EQ(Utf8CutBytes("abЖ", 3), "ab");
+    EXPECT_EQ(Utf8CutBytes("abЖ", 4), "abЖ");
+    EXPECT_EQ(Utf8CutBytes("ab\xFF", 3), "ab\xFF");
+    EXPECT_EQ(Utf8CutBytes("🎵", 3), "");
+}
+
+TEST(CodePage, LetterClasses) {
+    EXPECT_TRUE(IsLatinLetter(U'a'));
+    EXPECT_TRUE(IsLatinLetter(U'Z'));
+    EXPECT_FALSE(IsLatinLetter(U'é'));
+    EXPECT_TRUE(IsCyrillicLetter(U'А'));
+    EXPECT_TRUE(IsCyrillicLetter(U'я'));
+    EXPECT_FALSE(IsCyrillicLetter(U'Ё'));
+    EXPECT_FALSE(IsCyrillicLetter(U'ё'));
+}
+
+TEST(CodePage, CaseMappingLeavesInvalidBytesAlone) {
+    EXPECT_EQ(Utf8UpperCase("abc Ёжик é"), "ABC ЁЖИК É");
+    EXPECT_EQ(Utf8LowerCase("ABC ЁЖИК"), "abc ёжик");
+    EXPECT_EQ(Utf8UpperCase("a\xFF" "b"), "A\xFF" "B");
+}

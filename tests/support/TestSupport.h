@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers shared by the test programs.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// A fresh folder below /tmp, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& file);
+void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// The source tree and the build tree, as CTest passes them.
+std::filesystem::path SourceDir();
+std::filesystem::path BinaryDir();
+
+// Runs a command through /bin/sh and answers its exit status (-1 when it could not run).
+int RunCommand(const std::string& command);
+
+// Quotes one argument for /bin/sh.
+std::string ShellQuote(std::string_view text);
+
+}  // namespace testsupport
