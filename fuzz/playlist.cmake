@@ -1,0 +1,2 @@
+sorvek_fuzz(song_lines ${CMAKE_CURRENT_LIST_DIR}/song_lines_fuzz.cpp LIBS library)
+sorvek_fuzz(playlist_file ${CMAKE_CURRENT_LIST_DIR}/playlist_file_fuzz.cpp LIBS windows_core)

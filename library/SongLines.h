@@ -1,0 +1,68 @@
+#pragma once
+// Song rows and song lines: a song is twelve text fields; as text it is the fields in order, each
+// followed by its separator word, with no quoting ("Abc endart Def endalb ... endfln ").
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Columns of a song row; 0 to 11 are also the fields of a song line.
+enum TSongColumn : int {
+    scArtist,
+    scAlbum,
+    scTitle,
+    scYear,
+    scGenre,
+    scTrack,
+    scBitRate,
+    scDuration,     // milliseconds
+    scSampleRate,
+    scChannelMode,
+    scPath,
+    scFileSize,     // bytes
+    scSpare,        // never read from or written to a file
+};
+
+inline constexpr size_t kSongFieldCount = 12;
+inline constexpr size_t kSongColumnCount = 13;
+
+using TSongRow = std::array<std::string, kSongColumnCount>;
+// A table of song rows. Row 0 is always empty; the owner's count says how many rows after it are
+// songs, and rows past that are spare. Copies are deep.
+using masTag = std::vector<TSongRow>;
+
+inline constexpr std::array<std::string_view, kSongFieldCount> kSongSeparators = {
+    " endart ", " endalb ", " endtit ", " endyer ", " endgen ", " endtrk ",
+    " endbit ", " enddur ", " endsmr ", " endchm ", " endPth ", " endfln ",
+};
+
+// The song line of fields 0 to 11 (a row's spare column is ignored). CR, LF, NUL and the
+// character 26 would break the line or end the file for readers: each becomes a blank.
+std::string JoinSongFields(std::span<const std::string> fields);
+// The same, written into line (its old text is replaced, its buffer kept).
+void JoinSongFieldsInto(std::string& line, std::span<const std::string> fields);
+
+// Completes scanned fields in place: an empty artist becomes "Unknown", album "Unsorted", title
+// the path; a year with any character but a digit is cleared; an empty track, bit rate, duration
+// or file size becomes "0".
+void NormalizeSongRecord(std::span<std::string> fields);
+
+// Splits a line by the words, one field per word: field k is the text before the first
+// occurrence of word k in what is left; a missing word gives an empty field and cuts 7
+// characters off the front of what is left. Fields without a word of their own stay empty.
+void SplitSongLineInto(std::string_view line, std::span<const std::string_view> words,
+                       std::span<std::string> fields);
+std::vector<std::string> SplitSongLine(std::string_view line, std::span<const std::string_view> words,
+                                       size_t n);
+
+// Stores values into columns 0..n-1 of an existing row; other columns and rows are not touched.
+// A row outside the table, or more values than columns, changes nothing.
+void SetSongRow(masTag& table, size_t row, std::span<const std::string> values);
+
+// What every song reader does with a line: its twelve fields into the row, the spare emptied.
+void SetSongRowFromLine(TSongRow& row, std::string_view line);
+
+// The artist of a song line: the text before its first " endart " (empty when it has none).
+std::string_view SongArtist(std::string_view line);

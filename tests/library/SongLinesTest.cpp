@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "library/SongLines.h"
+
+namespace {
+
+using Fields = std::array<std::string, kSongFieldCount>;
+
+Fields SampleFields() {
+    return {"Abc", "Def", "Song", "1999", "Rock", "3", "192", "215000", "44100", "Joint Stereo",
+            "/music/Abc/Def/03 Song.mp3", "5160000"};
+}
+
+Fields Split(std::string_view line) {
+    Fields fields;
+    SplitSongLineInto(line, kSongSeparators, fields);
+    return fields;
+}
+
+}  // namespace
+
+TEST(SongLines, JoinWritesEveryFieldWithItsWord) {
+    EXPECT_EQ(JoinSongFields(SampleFields()),
+              "Abc endart Def endalb Song endtit 1999 endyer Rock endgen 3 endtrk 192 endbit 215000 enddur "
+              "44100 endsmr Joint Stereo endchm /music/Abc/Def/03 Song.mp3 endPth 5160000 endfln ");
+    Fields empty;
+    EXPECT_EQ(JoinSongFields(empty),
+              " endart  endalb  endtit  endyer  endgen  endtrk  endbit  enddur  endsmr  endchm  endPth  endfln ");
+}
+
+TEST(SongLines, JoinThenSplitGivesTheFieldsBack) {
+    std::vector<Fields> cases;
+    cases.push_back(SampleFields());
+    Fields noAlbum = SampleFields();
+    noAlbum[scAlbum].clear();
+    cases.push_back(noAlbum);
+    cases.push_back(Fields{});
+    Fields wide = SampleFields();
+    wide[scArtist] = "Ария";
+    wide[scTitle] = "  leading and trailing blanks  ";
+    wide[scPath] = "/music/\xff\xfe broken bytes.mp3";
+    cases.push_back(wide);
+    for (const Fields& fields : cases) EXPECT_EQ(Split(JoinSongFields(fields)), fields);
+
+    // A row's spare column never reaches the line.
+    const Fields sample = SampleFields();
+    TSongRow row{};
+    std::copy(sample.begin(), sample.end(), row.begin());
+    row[scSpare] = "spare";
+    EXPECT_EQ(JoinSongFields(row), JoinSongFields(sample));
+}
+
+TEST(SongLines, LineBreakingCharactersBecomeBlanks) {
+    Fields fields = SampleFields();
+    fields[scTitle] = std::string("a\rb\nc\x1a" "d\0e", 9);
+    Fields back = Split(JoinSongFields(fields));
+    EXPECT_EQ(back[scTitle], "a b c d e");
+    EXPECT_EQ(back[scPath], fields[scPath]);
+}
+
+TEST(SongLines, SplitFollowsTheWordsLiterally) {
+    // No year and no " endyer ": the year is empty and the genre loses its first 7 characters
+    // (characters, not bytes); later fields are found by their own words.
+    auto withoutYear = [](std::string_view genre) {
+        Fields sample = SampleFields();
+        sample[scGenre] = genre;
+        std::string line = JoinSongFields(sample);
+        return Split(line.erase(line.find("1999 endyer "), 12));
+    };
+    Fields fields = withoutYear("Progressive Rock");
+    EXPECT_EQ(fields[scYear], "");
+    EXPECT_EQ(fields[scGenre], "sive Rock");
+    EXPECT_EQ(fields[scTrack], "3");
+    EXPECT_EQ(fields[scFileSize], "5160000");
+    EXPECT_EQ(withoutYear("Прогрессив")[scGenre], "сив");
+    // A short genre: the cut eats into " endgen ", which is then missing too, and so on.
+    fields = withoutYear("Pop");
+    EXPECT_EQ(fields[scGenre], "");
+    EXPECT_EQ(fields[scTrack], "");
+    EXPECT_EQ(fields[scBitRate], "92");
+    EXPECT_EQ(fields[scDuration], "215000");
+
+    // A field holding its own word is cut there and the rest goes to the next field; a later
+    // word inside a field does no harm, as the field ends at its own word first.
+    Fields holding = SampleFields();
+    holding[scArtist] = "Abc endalb X";
+    holding[scTitle] = "Song endtit X";
+    fields = Split(JoinSongFields(holding));
+    EXPECT_EQ(fields[scArtist], "Abc endalb X");
+    EXPECT_EQ(fields[scAlbum], "Def");
+    EXPECT_EQ(fields[scTitle], "Song");
+    EXPECT_EQ(fields[scYear], "X endtit 1999");
+    EXPECT_EQ(fields[scGenre], "Rock");
+
+    // No word at all: twelve empty fields.
+    EXPECT_EQ(Split("just some text"), Fields{});
+    EXPECT_EQ(Split(""), Fields{});
+}
+
+TEST(SongLines, SplitByOtherWords) {
+    EXPECT_EQ(SplitSongLine("Abba endart Artist12.sft endafn ", std::array<std::string_view, 2>{" endart ", " endafn "}, 2),
+              (std::vector<std::string>{"Abba", "Artist12.sft"}));
+    // More fields than words: the extra ones stay empty.
+    EXPECT_EQ(SplitSongLine("a endart b", std::array<std::string_view, 1>{" endart "}, 2),
+              (std::vector<std::string>{"a", ""}));
+}
+
+TEST(SongLines, NormalizeFillsTheDefaults) {
+    struct Case {
+        Fields scanned;
+        Fields expected;
+    } cases[] = {
+        {{"", "", "", "", "", "", "", "", "", "", "/m/a.mp3", ""},
+         {"Unknown", "Unsorted", "/m/a.mp3", "", "", "0", "0", "0", "", "", "/m/a.mp3", "0"}},
+        {{"A", "B", "T", "1999", "G", "1", "128", "1000", "44100", "Mono", "/m/b.mp3", "12"},
+         {"A", "B", "T", "1999", "G", "1", "128", "1000", "44100", "Mono", "/m/b.mp3", "12"}},
+        {{"A", "B", "T", "0000", "", "", "", "", "", "", "/m/c.mp3", ""},
+         {"A", "B", "T", "0000", "", "0", "0", "0", "", "", "/m/c.mp3", "0"}}};
+    for (auto& c : cases) {
+        NormalizeSongRecord(c.scanned);
+        EXPECT_EQ(c.scanned, c.expected);
+    }
+    for (const char* year : {"19-99", "199x", " 1999", "1999 ", "１９９９"}) {
+        Fields fields = SampleFields();
+        fields[scYear] = year;
+        NormalizeSongRecord(fields);
+        EXPECT_EQ(fields[scYear], "") << year;
+    }
+}
+
+TEST(SongLines, RowsFromLines) {
+    masTag table(3);
+    table[1][scSpare] = "kept";
+    table[2][scTitle] = "untouched";
+    SetSongRow(table, 1, std::vector<std::string>{"a", "b"});
+    EXPECT_EQ(table[1][0], "a");
+    EXPECT_EQ(table[1][1], "b");
+    EXPECT_EQ(table[1][scSpare], "kept");
+    SetSongRow(table, 3, std::vector<std::string>{"outside"});  // no such row: nothing happens
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2][scTitle], "untouched");
+
+    const Fields sample = SampleFields();
+    TSongRow row{};
+    row[scSpare] = "old";
+    SetSongRowFromLine(row, JoinSongFields(sample));
+    EXPECT_TRUE(std::equal(sample.begin(), sample.end(), row.begin()));
+    EXPECT_EQ(row[scSpare], "");
+}
+
+TEST(SongLines, ArtistOfALine) {
+    EXPECT_EQ(SongArtist(JoinSongFields(SampleFields())), "Abc");
+    EXPECT_EQ(SongArtist(" endart x"), "");
+    EXPECT_EQ(SongArtist("no artist word"), "");
+}

@@ -1,0 +1,112 @@
+#include "windows/PlaylistFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/win/Conversions.h"
+#include "platform/win/TextFile.h"
+
+namespace {
+
+constexpr size_t kLineBytesGuess = 256;
+
+bool ReadInt(TTextLineReader& reader, std::string& line, int32_t& value) {
+    reader.ReadLine(line);  // a missing line reads as empty text, which is not a number
+    return TryStrToInt(line, value);
+}
+
+// Line 5: whole seconds, kept in ms; a position that is negative or too large reads as 0.
+bool ReadPositionMs(TTextLineReader& reader, std::string& line, int32_t& ms) {
+    reader.ReadLine(line);
+    double seconds = 0;
+    if (!TryStrToFloat(line, seconds)) return false;
+    const double value = std::nearbyint(seconds * 1000.0);
+    ms = value >= 0 && value <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(value) : 0;
+    return true;
+}
+
+// Track k goes into row k; the rows already there are written over, so their strings keep
+// their buffers. Rows past the last track come out empty.
+void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list) {
+    constexpr size_t kSpareRows = 5;
+    masTag& rows = list.Rows;
+    size_t k = 0;
+    while (reader.ReadLine(line)) {
+        ++k;
+        if (rows.size() < k + kSpareRows) rows.resize(k + kSpareRows);
+        SetSongRowFromLine(rows[k], line);
+    }
+    rows.resize(k + kSpareRows);
+    std::fill(rows.begin() + static_cast<std::ptrdiff_t>(k) + 1, rows.end(), TSongRow{});
+    list.Count = static_cast<int32_t>(k);
+}
+
+// Everything after line 2; stops at the first header line that is not a number.
+void ReadBody(TTextLineReader& reader, TPlist& list) {
+    std::string line;
+    int32_t value = 0;
+    list.Count = 0;
+    if (ReadInt(reader, line, value)) {
+        list.Current = value;
+        if (ReadInt(reader, line, value)) {
+            list.State = value >= kStateStopped && value <= kStatePaused ? value : kStateStopped;
+            if (ReadPositionMs(reader, line, list.Position)) ReadSongs(reader, line, list);
+        }
+    }
+    if (list.Current < 0 || list.Current > list.Count) list.Current = 0;
+}
+
+}  // namespace
+
+std::string_view SlotFileName(TPlaylistTab tab) {
+    switch (tab) {
+    case TPlaylistTab::CD: return "PlayListMainCD.spl";
+    case TPlaylistTab::PL2: return "PlayListMainPL2.spl";
+    case TPlaylistTab::PL1: break;
+    }
+    return "PlayListMainPL1.spl";
+}
+
+std::filesystem::path SlotFilePath(const std::filesystem::path& startFolder, TPlaylistTab tab) {
+    return startFolder / "PlayLists" / SlotFileName(tab);
+}
+
+std::string WithPlaylistExtension(std::string fileName) {
+    if (!std::string_view(fileName).ends_with(kPlaylistExtension)) fileName += kPlaylistExtension;
+    return fileName;
+}
+
+void SavePlaylistFile(const TPlayMasiv& slot, const std::filesystem::path& file) {
+    const TPlist& list = slot.List;
+    TTextWriter writer;
+    writer.Add(kPlaylistMagic);
+    if (list.Count == 0) {
+        writer.Add(kEmptyPlaylistLine);
+    } else {
+        writer.Reserve(static_cast<size_t>(list.Count) * kLineBytesGuess);
+        writer.Add(kNonEmptyPlaylistLine);
+        writer.Add(IntToStr(list.Current));
+        writer.Add(IntToStr(list.State));
+        writer.Add(IntToStr(Round(list.Position / 1000.0)));
+        std::string line;
+        for (int32_t k = 1; k <= list.Count; ++k) {
+            JoinSongFieldsInto(line, list.Rows[static_cast<size_t>(k)]);
+            writer.Add(line);
+        }
+    }
+    std::error_code ec;
+    if (!writer.Commit(file, ec)) throw EInOutError(file, ec);
+}
+
+bool ReadPlaylistFile(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted) {
+    TTextLineReader reader;
+    if (!reader.Open(file)) return false;
+    std::string line;
+    if (!reader.ReadLine(line) || line != kPlaylistMagic) return false;
+    reader.ReadLine(line);
+    if (line == kEmptyPlaylistLine) return false;
+    if (accepted) accepted();
+    ReadBody(reader, list);
+    return true;
+}
