@@ -1,0 +1,20 @@
+#pragma once
+// The bus's reader thread: it accepts connections at the sockets of this process's windows,
+// refuses peers of another user, reads each request whole and hands it on. A post is taken as
+// delivered when it has been read: its connection is closed then, which tells the sender that
+// the next message it sends comes after it. A send or window command keeps its connection for
+// the answer.
+#include <functional>
+
+#include "platform/win/BusWire.h"
+#include "platform/win/Messages.h"
+
+// replyFd is -1 for a post; otherwise the receiver owns it and writes the answer there.
+using TBusRequestSink = std::function<void(HWND window, TBusRequest request, int replyFd)>;
+
+// Installs the sink (once) and starts the thread on first use.
+void SetBusRequestSink(TBusRequestSink sink);
+// Takes over the listening socket of a window.
+bool AddBusListener(HWND window, int listenFd);
+// Stops listening for the window and closes its socket.
+void RemoveBusListener(HWND window);

@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/win/BusFolder.h"
+#include "platform/win/BusWire.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Spawn.h"
+#include "platform/win/WindowBus.h"
+#include "tests/platform/win/BusPeerMessages.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// One bus folder for the whole test program, shared with the peers it starts.
+const fs::path& TestBusFolder() {
+    static testsupport::TempDir folder;
+    static const bool set = ::setenv("SORVEK_BUS_DIR", folder.path().c_str(), 1) == 0;
+    EXPECT_TRUE(set);
+    return folder.path();
+}
+
+// Runs the loop until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+    const auto end = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() >= end) return false;
+        WaitMessage(20);
+        ProcessMessages();
+    }
+    return true;
+}
+
+class Peer {
+public:
+    explicit Peer(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), BUS_PEER_PROGRAM);
+        EXPECT_EQ(SpawnProgram(arguments, -1, pid_), 0);
+    }
+    ~Peer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when it is still running at the end of the time.
+    int Wait(std::chrono::milliseconds limit = 5s) {
+        const auto end = Clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() >= end) return -1;
+            std::this_thread::sleep_for(5ms);
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class BusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestBusFolder();
+        host = AllocateWindowHandle();
+        ASSERT_TRUE(RegisterWindow(host, HostClass(), "Bus test", [this](TMessage& m) {
+            received.push_back(m);
+            m.Result = 7;
+        }));
+    }
+    void TearDown() override { UnregisterWindow(host); }
+
+    std::string HostClass() const { return "BusTestHost " + std::to_string(::getpid()); }
+    std::string PeerClass() const { return "BusTestPeer " + std::to_string(::getpid()); }
+
+    // Starts a serving peer and waits for its hello; answers its first window.
+    HWND StartPeer(std::unique_ptr<Peer>& peer) {
+        peer = std::make_unique<Peer>(std::vector<std::string>{"serve", PeerClass(), HostClass()});
+        EXPECT_TRUE(PumpUntil([&] { return Find(kHostHello) != nullptr; }));
+        const TMessage* hello = Find(kHostHello);
+        return hello ? static_cast<HWND>(hello->WParam) : kNoWindow;
+    }
+
+    const TMessage* Find(uint32_t msg) const {
+        for (const TMessage& m : received)
+            if (m.Msg == msg) return &m;
+        return nullptr;
+    }
+    std::vector<WPARAM> Values(uint32_t msg) const {
+        std::vector<WPARAM> values;
+        for (const TMessage& m : received)
+            if (m.Msg == msg) values.push_back(m.WParam);
+        return values;
+    }
+
+    HWND host = kNoWindow;
+    std::vector<TMessage> received;
+};
+
+TEST_F(BusTest, TwoProcessesFindEachOtherAndTalk) {
+    std::unique_ptr<Peer> peer;
+    const HWND window = StartPeer(peer);
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_EQ(WindowProcess(window), peer->pid());
+    EXPECT_EQ(FindWindow(PeerClass().c_str(), nullptr), window);
+    EXPECT_EQ(FindWindow(PeerClass().c_str(), "Peer title"), window);
+    EXPECT_EQ(FindWindow(PeerClass().c_str(), "Other title"), kNoWindow);
+
+    EXPECT_EQ(SendMessage(window, kPeerAdd, 40, 2), 42);
+    EXPECT_EQ(SendMessage(window, kPeerAdd, 1, -3), -2);
+
+    ASSERT_TRUE(PostMessage(window, kPeerDouble, 21, 0));
+    EXPECT_TRUE(PumpUntil([&] { return Find(kHostDoubled) != nullptr; }));
+    EXPECT_EQ(Values(kHostDoubled), std::vector<WPARAM>{42});
+
+    EXPECT_EQ(SendMessage(window, kPeerRename, 0, 0), 1);
+    EXPECT_EQ(FindWindow(PeerClass().c_str(), "Renamed"), window);
+    EXPECT_EQ(FindWindow(PeerClass().c_str(), "Peer title"), kNoWindow);
+}
+
+TEST_F(BusTest, CopyDataCarriesBytesBothWays) {
+    std::unique_ptr<Peer> peer;
+    const HWND window = StartPeer(peer);
+    std::string bytes("C:\\Music\\a\0b\xff\n", 14);
+    bytes += std::string(300000, 'x');  // more than one socket buffer
+    COPYDATASTRUCT data{2, static_cast<uint32_t>(bytes.size()), bytes.data()};
+    EXPECT_EQ(SendMessage(window, WM_COPYDATA, 5, reinterpret_cast<LPARAM>(&data)),
+              static_cast<LRESULT>(bytes.size()));
+    const TMessage* echo = nullptr;  // the peer sends it back after its answer
+    ASSERT_TRUE(PumpUntil([&] { return (echo = Find(WM_COPYDATA)) != nullptr; }));
+    EXPECT_EQ(echo->WParam, 5u);
+    EXPECT_EQ(echo->LParam, 3);
+    EXPECT_EQ(echo->Data, bytes);
+    EXPECT_FALSE(PostMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+TEST_F(BusTest, WindowCommandsAreAppliedByTheReceivingBus) {
+    std::unique_ptr<Peer> peer;
+    const HWND window = StartPeer(peer);
+    EXPECT_TRUE(ShowWindow(window, SW_SHOW));  // the peer's window says it was visible
+    EXPECT_TRUE(SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(PumpUntil([&] { return Values(kHostShown).size() == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return !Values(kHostTopmost).empty(); }));
+    EXPECT_EQ(Values(kHostShown), (std::vector<WPARAM>{SW_SHOW, SW_HIDE}));
+    EXPECT_EQ(Values(kHostTopmost), std::vector<WPARAM>{1});
+}
+
+TEST_F(BusTest, PostsKeepTheirOrderAcrossTheWindowsOfAProcess) {
+    std::unique_ptr<Peer> peer;
+    const HWND first = StartPeer(peer);
+    const HWND second = FindWindow((PeerClass() + " 2").c_str(), nullptr);
+    ASSERT_NE(second, kNoWindow);
+    std::vector<WPARAM> expected;
+    for (WPARAM i = 1; i <= 20; ++i) {
+        const bool toSecond = i % 3 == 0;
+        ASSERT_TRUE(PostMessage(toSecond ? second : first, kPeerOrder, i, 0));
+        expected.push_back((toSecond ? 2000 : 1000) + i);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Values(kHostOrder).size() == expected.size(); }));
+    EXPECT_EQ(Values(kHostOrder), expected);
+}
+
+TEST_F(BusTest, SendTimesOutAgainstAWindowThatNeverAnswers) {
+    Peer peer({"hang", PeerClass()});
+    HWND window = kNoWindow;
+    ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow(PeerClass().c_str(), nullptr)) != kNoWindow; }));
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(BusSocketPath(window)); }));
+    LRESULT result = 5;
+    const auto start = Clock::now();
+    EXPECT_FALSE(SendMessageTimeout(window, kPeerAdd, 1, 1, 300, &result));
+    const auto waited = Clock::now() - start;
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(waited, 290ms);
+    EXPECT_LT(waited, 3s);
+    EXPECT_TRUE(PostMessage(window, kPeerAdd, 0, 0));  // read at once, even if never delivered
+}
+
+TEST_F(BusTest, ADeadProcessWindowIsRemovedByTheNextLookUp) {
+    std::unique_ptr<Peer> peer;
+    const HWND window = StartPeer(peer);
+    ASSERT_NE(window, kNoWindow);
+    peer->Kill();
+    ASSERT_TRUE(fs::exists(BusInfoPath(window)));  // killed: nothing took its files away
+    EXPECT_EQ(FindWindow(PeerClass().c_str(), nullptr), kNoWindow);
+    EXPECT_FALSE(fs::exists(BusInfoPath(window)));
+    EXPECT_FALSE(fs::exists(BusSocketPath(window)));
+    EXPECT_EQ(SendMessage(window, kPeerAdd, 1, 1), 0);
+}
+
+TEST_F(BusTest, ANormalExitTakesTheWindowFilesAway) {
+    std::unique_ptr<Peer> peer;
+    const HWND window = StartPeer(peer);
+    ASSERT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
+    EXPECT_EQ(peer->Wait(), 0);
+    EXPECT_FALSE(fs::exists(BusInfoPath(window)));
+    EXPECT_FALSE(fs::exists(BusSocketPath(window)));
+}
+
+TEST_F(BusTest, SingleInstanceAcrossRealProcesses) {
+    // Two start at once: exactly one goes on, although its mini window comes 300 ms later.
+    Peer first({"single"}), second({"single"});
+    const int firstCode = first.Wait(1500ms), secondCode = second.Wait(1500ms);
+    EXPECT_EQ((firstCode == kPeerFoundRunning) + (secondCode == kPeerFoundRunning), 1);
+    EXPECT_EQ((firstCode == -1) + (secondCode == -1), 1);
+    HWND mini = kNoWindow;
+    ASSERT_TRUE(PumpUntil([&] { return (mini = FindWindow("TMinFrm", nullptr)) != kNoWindow; }));
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(BusSocketPath(mini)); }));
+    EXPECT_EQ(ReserveWindowClass("TMinFrm"), false);  // this process too finds the running one
+
+    Peer third({"single"});
+    EXPECT_EQ(third.Wait(), kPeerFoundRunning);
+
+    ASSERT_TRUE(PostMessage(mini, WM_CLOSE, 0, 0));
+    Peer& running = firstCode == -1 ? first : second;
+    EXPECT_EQ(running.Wait(), 0);
+    EXPECT_EQ(FindWindow("TMinFrm", nullptr), kNoWindow);
+    Peer fourth({"single"});
+    EXPECT_EQ(fourth.Wait(500ms), -1);  // nothing runs any more: it goes on
+}
+
+TEST_F(BusTest, OwnWindowsOnTheMessageThreadAndFromOtherThreads) {
+    BindMessageThread();
+    std::vector<std::string> seen;
+    const HWND own = AllocateWindowHandle();
+    ASSERT_TRUE(RegisterWindow(own, "Own " + std::to_string(::getpid()), "", [&](TMessage& m) {
+        seen.push_back(std::to_string(m.Msg));
+        m.Result = static_cast<LRESULT>(m.WParam) * 3;
+    }));
+    EXPECT_EQ(SendMessage(own, 1, 5, 0), 15);  // at once
+    EXPECT_EQ(seen.size(), 1u);
+
+    ASSERT_TRUE(PostMessage(own, 2, 0, 0));
+    EXPECT_EQ(seen.size(), 1u);  // queued
+    LRESULT fromThread = 0;
+    std::thread worker([&] { fromThread = SendMessage(own, 3, 7, 0); });
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 3; }));
+    worker.join();
+    EXPECT_EQ(fromThread, 21);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+
+    EXPECT_FALSE(ShowWindow(own, SW_SHOW));  // was hidden
+    EXPECT_TRUE(ShowWindow(own, SW_HIDE));
+    UnregisterWindow(own);
+    EXPECT_EQ(SendMessage(own, 1, 5, 0), 0);
+    EXPECT_FALSE(PostMessage(own, 1, 5, 0));
+}
+
+TEST_F(BusTest, PeersOfAnotherUserAreRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+    const fs::path& folder = TestBusFolder();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(BusSocketPath(host).c_str(), 0777), 0);
+    struct RestoreMode {
+        const fs::path& folder;
+        ~RestoreMode() { ::chmod(folder.c_str(), 0700); }
+    } restore{folder};
+
+    // Another user's request to our window gets no answer and reaches no handler.
+    Peer sender({"foreign-send", BusSocketPath(host).string()});
+    EXPECT_EQ(sender.Wait(), 0);
+    ProcessMessages();
+    EXPECT_TRUE(received.empty());
+
+    // Another user's window is neither found nor sent to.
+    Peer listener({"foreign-listen", folder.string()});
+    const HWND foreign = static_cast<HWND>(static_cast<uint64_t>(listener.pid()) << 32 | 1);
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(BusSocketPath(foreign)); }));
+    EXPECT_EQ(FindWindow("Foreign", nullptr), kNoWindow);
+    LRESULT result = 0;
+    const auto start = Clock::now();
+    EXPECT_FALSE(SendMessageTimeout(foreign, kPeerAdd, 1, 1, 2000, &result));
+    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_EQ(result, 0);
+    listener.Kill();
+    RemoveBusWindowFiles(foreign);
+}
+
+TEST(BusFolderTest, RefusesFoldersThatAreTooLongOrShared) {
+    testsupport::TempDir dir;
+    std::string error;
+    const fs::path longFolder = dir / std::string(90, 'f');
+    EXPECT_FALSE(PrepareBusFolder(longFolder, error));
+    EXPECT_NE(error.find("too long for a socket path"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(longFolder));
+
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 0755);
+    EXPECT_FALSE(PrepareBusFolder(shared, error));
+    EXPECT_NE(error.find("not a private folder"), std::string::npos) << error;
+
+    const fs::path fresh = dir / "fresh";
+    EXPECT_TRUE(PrepareBusFolder(fresh, error));
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(BusWireTest, RequestsRoundTripAndBadOnesAreRefused) {
+    TBusRequest request;
+    request.kind = kBusSend;
+    request.msg = WM_COPYDATA;
+    request.wParam = 0xFFFFFFFFFFFFFFFFull;
+    request.lParam = -2;
+    request.data = std::string("a\0b", 3);
+    const std::string bytes = EncodeBusRequest(request);
+    ASSERT_EQ(bytes.size(), kBusHeaderSize + 3);
+    EXPECT_EQ(bytes.substr(0, 4), "VROS");  // 0x534F5256 little-endian
+
+    TBusRequest decoded;
+    EXPECT_EQ(DecodeBusRequest(bytes, decoded), TBusDecode::Complete);
+    EXPECT_EQ(decoded.wParam, request.wParam);
+    EXPECT_EQ(decoded.lParam, -2);
+    EXPECT_EQ(decoded.data, request.data);
+    EXPECT_EQ(DecodeBusRequest(std::string_view(bytes).substr(0, bytes.size() - 1), decoded), TBusDecode::Incomplete);
+    EXPECT_EQ(DecodeBusRequest(std::string_view(bytes).substr(0, 10), decoded), TBusDecode::Incomplete);
+
+    auto withField = [&](size_t offset, uint32_t value) {
+        std::string changed = bytes;
+        for (int i = 0; i < 4; ++i) changed[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return DecodeBusRequest(changed, decoded);
+    };
+    EXPECT_EQ(withField(0, 0x12345678), TBusDecode::Invalid);                 // magic
+    EXPECT_EQ(withField(4, 4), TBusDecode::Invalid);                          // kind
+    EXPECT_EQ(withField(28, kBusMaxDataLength + 1), TBusDecode::Invalid);     // data length
+    request.kind = kBusWindowCommand;
+    request.msg = 3;
+    EXPECT_EQ(DecodeBusRequest(EncodeBusRequest(request), decoded), TBusDecode::Invalid);
+    request.msg = kBusSetWindowPos;
+    EXPECT_EQ(DecodeBusRequest(EncodeBusRequest(request), decoded), TBusDecode::Complete);
+
+    const std::string reply = EncodeBusReply(-42);
+    char raw[kBusReplySize];
+    std::copy(reply.begin(), reply.end(), raw);
+    EXPECT_EQ(DecodeBusReply(raw), -42);
+}
+
+}  // namespace
