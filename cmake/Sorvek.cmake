@@ -37,11 +37,14 @@ function(sorvek_test name)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
+  # The discovered tests get their properties as one flat list, which splits an ENVIRONMENT of
+  # several variables: each test runs through env instead.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${SORVEK_TEST_ENV};${arg_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${SORVEK_TEST_ENV};${arg_ENV}" TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
+    PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
 endfunction()
 
 # sorvek_fuzz(NAME SOURCE LIBS ...): a libFuzzer target. The test build links it with a replay

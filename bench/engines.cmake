@@ -1,0 +1,2 @@
+sorvek_benchmark(engine_decode_eq SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_decode_eq_bench.cpp
+  LIBS platform_bass PkgConfig::FFMPEG)
