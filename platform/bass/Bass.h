@@ -3,12 +3,11 @@
 // with the other sound API, byte positions in each channel's own format, end syncs called on the
 // mixer thread, and handles that fail cleanly once their channel is gone.
 #include "platform/win/Messages.h"
+#include "platform/win/WinTypes.h"
 
 #include <cstdint>
 
-using DWORD = uint32_t;
 using QWORD = uint64_t;
-using BOOL = int32_t;
 using HSTREAM = DWORD;
 using HMUSIC = DWORD;
 using HSYNC = DWORD;
