@@ -5,11 +5,13 @@
 #include <limits>
 
 #include "platform/win/Conversions.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/TextFile.h"
 
 namespace {
 
 constexpr size_t kLineBytesGuess = 256;
+constexpr size_t kSpareRows = 5;
 
 bool ReadInt(TTextLineReader& reader, std::string& line, int32_t& value) {
     reader.ReadLine(line);  // a missing line reads as empty text, which is not a number
@@ -26,14 +28,26 @@ bool ReadPositionMs(TTextLineReader& reader, std::string& line, int32_t& ms) {
     return true;
 }
 
+// Rows a file of fileBytes needs, judged by the lines read so far; reserving them spares the
+// copies of a table that grows line by line.
+size_t EstimatedRows(int64_t fileBytes, size_t linesRead, size_t bytesRead) {
+    const double perLine = static_cast<double>(bytesRead) / static_cast<double>(linesRead);
+    return static_cast<size_t>(static_cast<double>(fileBytes) / perLine * 1.1) + kSpareRows;
+}
+
 // Track k goes into row k; the rows already there are written over, so their strings keep
 // their buffers. Rows past the last track come out empty.
-void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list) {
-    constexpr size_t kSpareRows = 5;
+void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, int64_t fileBytes) {
+    constexpr size_t kSampleLines = 32;
     masTag& rows = list.Rows;
     size_t k = 0;
+    size_t sampleBytes = 0;
     while (reader.ReadLine(line)) {
         ++k;
+        if (k <= kSampleLines) {
+            sampleBytes += line.size() + 2;
+            if (k == kSampleLines && fileBytes > 0) rows.reserve(EstimatedRows(fileBytes, k, sampleBytes));
+        }
         if (rows.size() < k + kSpareRows) rows.resize(k + kSpareRows);
         SetSongRowFromLine(rows[k], line);
     }
@@ -43,7 +57,7 @@ void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list) {
 }
 
 // Everything after line 2; stops at the first header line that is not a number.
-void ReadBody(TTextLineReader& reader, TPlist& list) {
+void ReadBody(TTextLineReader& reader, TPlist& list, int64_t fileBytes) {
     std::string line;
     int32_t value = 0;
     list.Count = 0;
@@ -51,7 +65,7 @@ void ReadBody(TTextLineReader& reader, TPlist& list) {
         list.Current = value;
         if (ReadInt(reader, line, value)) {
             list.State = value >= kStateStopped && value <= kStatePaused ? value : kStateStopped;
-            if (ReadPositionMs(reader, line, list.Position)) ReadSongs(reader, line, list);
+            if (ReadPositionMs(reader, line, list.Position)) ReadSongs(reader, line, list, fileBytes);
         }
     }
     if (list.Current < 0 || list.Current > list.Count) list.Current = 0;
@@ -107,6 +121,6 @@ bool ReadPlaylistFile(const std::filesystem::path& file, TPlist& list, const std
     reader.ReadLine(line);
     if (line == kEmptyPlaylistLine) return false;
     if (accepted) accepted();
-    ReadBody(reader, list);
+    ReadBody(reader, list, FileSize64(file));
     return true;
 }

@@ -162,6 +162,19 @@ TEST_F(PlaylistFileTest, SongLines) {
     EXPECT_EQ(Titles(list), (Strings{"a", "b"}));
 }
 
+TEST_F(PlaylistFileTest, LongPlaylistRoundTrip) {
+    TPlist from;
+    Strings titles;
+    for (int i = 0; i < 300; ++i) titles.push_back(std::string(static_cast<size_t>(i % 7 == 0 ? 200 : 3), 'x') + std::to_string(i));
+    Fill(from, titles);
+    Save(from);
+    Fill(list, {"old"});
+    ASSERT_TRUE(Read(ReadFileBytes(file)));
+    EXPECT_EQ(Titles(list), titles);
+    EXPECT_EQ(list.Rows[300], Song(titles.back()));
+    EXPECT_EQ(list.Rows[301], TSongRow{});
+}
+
 TEST_F(PlaylistFileTest, FailedSaveLeavesTheOldFileWhole) {
     TPlist old;
     Fill(old, {"old"});
