@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <set>
@@ -128,23 +129,61 @@ TCdMapCache& CdMapCache() {
     return cache;
 }
 
-// The mount table, read again only when the kernel says it changed.
+// The mount table and the fixed drives chosen from it, worked out again only when the kernel
+// says the table changed (or the CD drives took other letters).
 class TMountCache {
 public:
     std::vector<TMountEntry> Current() {
         std::lock_guard lock(mutex_);
+        Refresh();
+        return mounts_;
+    }
+
+    std::vector<TFixedDrive> Fixed(uint32_t takenLetters) {
+        std::lock_guard lock(mutex_);
+        Refresh();
+        if (!fixed_ || fixedTaken_ != takenLetters) {
+            fixed_ = SelectFixedDrives(mounts_, takenLetters, IsBlockDevice, IsFolder);
+            fixedTaken_ = takenLetters;
+        }
+        return *fixed_;
+    }
+
+    // Where a block device is mounted.
+    std::optional<fs::path> MountPointOf(const std::string& device) {
+        std::lock_guard lock(mutex_);
+        Refresh();
+        auto known = mountPoints_.find(device);
+        if (known != mountPoints_.end()) return known->second;
+        std::optional<fs::path> found;
+        struct stat wanted {};
+        if (::stat(device.c_str(), &wanted) == 0 && S_ISBLK(wanted.st_mode)) {
+            for (const auto& mount : mounts_) {
+                struct stat st {};
+                if (::stat(mount.source.c_str(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == wanted.st_rdev) {
+                    found = mount.mountPoint;
+                    break;
+                }
+            }
+        }
+        mountPoints_[device] = found;
+        return found;
+    }
+
+private:
+    void Refresh() {
         if (fd_ < 0) fd_ = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return {};
+        if (fd_ < 0) return;
         pollfd entry{fd_, POLLPRI, 0};
         bool changed = ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLPRI | POLLERR));
         if (!read_ || changed) {
             mounts_ = ParseMounts(ReadAll());
             read_ = true;
+            fixed_.reset();
+            mountPoints_.clear();
         }
-        return mounts_;
     }
 
-private:
     std::string ReadAll() {
         std::string text;
         char buffer[8192];
@@ -158,6 +197,9 @@ private:
     int fd_ = -1;
     bool read_ = false;
     std::vector<TMountEntry> mounts_;
+    std::optional<std::vector<TFixedDrive>> fixed_;
+    uint32_t fixedTaken_ = 0;
+    std::map<std::string, std::optional<fs::path>> mountPoints_;
 };
 
 TMountCache& MountCache() {
@@ -172,7 +214,7 @@ uint32_t LettersOf(const std::vector<TCdDriveDescription>& drives) {
 }
 
 std::vector<TFixedDrive> FixedDrivesBeside(const std::vector<TCdDriveDescription>& cdDrives) {
-    return SelectFixedDrives(MountCache().Current(), LettersOf(cdDrives), IsBlockDevice, IsFolder);
+    return MountCache().Fixed(LettersOf(cdDrives));
 }
 
 std::string DecodeMountField(std::string_view field) {
@@ -197,17 +239,6 @@ char RootLetter(const char* rootPath) {
     if (root.size() < 2 || root.size() > 3 || !IsLetter(root[0]) || root[1] != ':') return 0;
     if (root.size() == 3 && root[2] != '\\' && root[2] != '/') return 0;
     return UpperLetter(root[0]);
-}
-
-std::optional<fs::path> MountPointOf(const std::string& device) {
-    struct stat wanted {};
-    if (::stat(device.c_str(), &wanted) != 0 || !S_ISBLK(wanted.st_mode)) return std::nullopt;
-    for (const auto& mount : MountCache().Current()) {
-        struct stat st {};
-        if (::stat(mount.source.c_str(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == wanted.st_rdev)
-            return mount.mountPoint;
-    }
-    return std::nullopt;
 }
 
 std::mutex providerMutex;
@@ -331,7 +362,7 @@ std::optional<fs::path> DriveFolder(char letter) {
     for (const auto& drive : cdDrives) {
         if (drive.letter != letter) continue;
         if (drive.kind == TCdSourceKind::Folder) return fs::path(drive.source);
-        if (drive.kind == TCdSourceKind::Device) return MountPointOf(drive.source);
+        if (drive.kind == TCdSourceKind::Device) return MountCache().MountPointOf(drive.source);
         return std::nullopt;
     }
     for (const auto& drive : FixedDrivesBeside(cdDrives))
