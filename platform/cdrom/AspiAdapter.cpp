@@ -51,29 +51,22 @@ void Publish(SRB_ExecSCSICmd& srb, const TExecResult& result) {
 // Requests that complete later, in the order they are due.
 class TCompletionQueue {
 public:
-    ~TCompletionQueue() { Shutdown(); }
-
-    void Schedule(Clock::time_point due, std::function<void(bool abort)> job) {
-        std::lock_guard lock(mutex_);
-        jobs_.emplace(due, std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-        wake_.notify_one();
-    }
-
-    void Shutdown() {
-        std::multimap<Clock::time_point, std::function<void(bool)>> left;
+    // Requests still pending complete at once, aborted.
+    ~TCompletionQueue() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
             wake_.notify_one();
         }
         if (worker_.joinable()) worker_.join();
-        {
-            std::lock_guard lock(mutex_);
-            left.swap(jobs_);
-            stopping_ = false;
-        }
-        for (auto& [due, job] : left) job(true);
+        for (auto& [due, job] : jobs_) job(true);
+    }
+
+    void Schedule(Clock::time_point due, std::function<void(bool abort)> job) {
+        std::lock_guard lock(mutex_);
+        jobs_.emplace(due, std::move(job));
+        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+        wake_.notify_one();
     }
 
 private:
@@ -235,5 +228,3 @@ uint32_t AspiSendCommand(void* request) {
     default: SetStatus(header[1], SS_INVALID_CMD); return SS_INVALID_CMD;
     }
 }
-
-void AspiShutdown() { Completions().Shutdown(); }

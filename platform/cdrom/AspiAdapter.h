@@ -14,7 +14,6 @@ inline constexpr uint16_t kAspiAlignmentMask = 0x0003;
 
 // Status in bits 8-15, the number of host adapters in bits 0-7.
 uint32_t AspiSupportInfo();
-// Answers the request's status, SS_PENDING while it has not completed.
+// Answers the request's status, SS_PENDING while it has not completed. Requests still pending
+// when the program ends or the library is unloaded complete at once with SS_ABORTED.
 uint32_t AspiSendCommand(void* srb);
-// Completes every pending request at once with SS_ABORTED (the library is going away).
-void AspiShutdown();
