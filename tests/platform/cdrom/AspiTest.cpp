@@ -65,6 +65,13 @@ protected:
                 static_cast<uint8_t>(lba), 0, 0, 0, count, 0, 0};
     }
 
+    // The request completes by setting event.
+    static SRB_ExecSCSICmd Notifying(SRB_ExecSCSICmd srb, HANDLE event) {
+        srb.SRB_Flags |= SRB_EVENT_NOTIFY;
+        srb.SRB_PostProc = event;
+        return srb;
+    }
+
     static std::vector<uint8_t> Sense(const SRB_ExecSCSICmd& srb) {
         return {static_cast<uint8_t>(srb.SenseArea[2] & 0x0F), srb.SenseArea[12], srb.SenseArea[13]};
     }
@@ -205,9 +212,7 @@ TEST_F(AspiTest, LaterCompletionThroughTheEvent) {
     Map("delay=100");
     TAligned buffer(kRawFrameBytes);
     HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-    auto srb = Command(ReadCdDa(3, 1), buffer.data(), kRawFrameBytes);
-    srb.SRB_Flags |= SRB_EVENT_NOTIFY;
-    srb.SRB_PostProc = event;
+    auto srb = Notifying(Command(ReadCdDa(3, 1), buffer.data(), kRawFrameBytes), event);
     ASSERT_EQ(send(&srb), SS_PENDING);
     EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
     EXPECT_EQ(srb.SRB_Status, SS_COMP);
@@ -221,9 +226,7 @@ TEST_F(AspiTest, LaterCompletionThroughTheEvent) {
 
     // A request that takes longer than its time-out ends with an error status.
     Map("delay=5000&timeout=50");
-    auto late = Command(ReadCdDa(3, 1), buffer.data(), kRawFrameBytes);
-    late.SRB_Flags |= SRB_EVENT_NOTIFY;
-    late.SRB_PostProc = event;
+    auto late = Notifying(Command(ReadCdDa(3, 1), buffer.data(), kRawFrameBytes), event);
     ASSERT_EQ(send(&late), SS_PENDING);
     EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
     EXPECT_EQ(late.SRB_Status, SS_ERR);
@@ -235,9 +238,7 @@ TEST_F(AspiTest, UnloadingCompletesPendingRequests) {
     Map("delay=60000");
     TAligned buffer(kRawFrameBytes);
     HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-    auto srb = Command(ReadCdDa(3, 1), buffer.data(), kRawFrameBytes);
-    srb.SRB_Flags |= SRB_EVENT_NOTIFY;
-    srb.SRB_PostProc = event;
+    auto srb = Notifying(Command(ReadCdDa(3, 1), buffer.data(), kRawFrameBytes), event);
     ASSERT_EQ(send(&srb), SS_PENDING);
     dlclose(library);
     library = nullptr;
