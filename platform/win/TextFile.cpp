@@ -12,8 +12,13 @@ constexpr char kEndOfText = 26;
 
 // Appends one piece of a line. Every CR goes: the CR of a CR LF ends the line, a lone CR is dropped.
 void AppendLinePiece(std::string& line, const char* data, size_t size) {
-    for (size_t i = 0; i < size; ++i)
-        if (data[i] != '\r') line += data[i];
+    const char* end = data + size;
+    while (data < end) {
+        const char* cr = static_cast<const char*>(std::memchr(data, '\r', static_cast<size_t>(end - data)));
+        const char* stop = cr ? cr : end;
+        line.append(data, static_cast<size_t>(stop - data));
+        data = cr ? cr + 1 : end;
+    }
 }
 
 }  // namespace
