@@ -1,0 +1,64 @@
+#pragma once
+// The one object through which the player reaches sound: it owns the engines and routes the
+// playback requests to the one whose name is selected ("BASS" or "APOLLO", compared exactly).
+// The equalizer, the audio-CD queries and the output volume go to the BASS engine. Called from
+// the GUI thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engines/ApolloEngine.h"
+#include "engines/BassEngine.h"
+
+class TMasterEngine {
+public:
+    explicit TMasterEngine(HWND Wnd);
+
+    // Records the file and whether it is an audio-CD track whatever engine is selected.
+    void Play(const std::string& FileName, int32_t StartPosition, bool Paused);
+    void Pause();
+    void Resume();
+    void Stop();
+    // The selected engine's answer, kept in LastState; LastState itself with no engine.
+    uint8_t GetState();
+    // In ms; 0 with no engine.
+    int32_t GetPosition();
+    void SetPosition(int32_t Position);
+    // Kept; the output-device volume through the BASS engine once an engine is selected.
+    void SetVolume(int32_t Value);
+
+    // With BASS selected only.
+    void SetEQBand(int32_t Band, int32_t Gain);
+    // The BASS engine's equalizer, whatever engine is selected.
+    void EnableEQ();
+    void DisableEQ();
+    bool EQEnabled() const;
+    void SetBassEQBand(int32_t Band, int32_t Gain);
+    void ResetEQ() {}
+
+    std::string GetCDID();
+    int32_t GetCDTrackCount();
+    int32_t GetCDTrackLength(int32_t Track);
+
+    // Stops the engine selected so far and continues its track on the new one, at the same
+    // position, paused when it was paused. Selecting "APOLLO" first starts the external player
+    // when none runs.
+    void SetEngine(const std::string& Name);
+    const std::string& GetEngineName() const { return EngineName; }
+    void SetApolloPath(const std::string& Path) { ApolloPath = Path; }
+
+    uint8_t LastState = 0;
+    std::string EngineName;
+    std::string ApolloPath;
+    std::string FileName;
+    int32_t Volume = 0;
+    std::string FileKind;  // "CD" for an audio-CD track
+
+private:
+    bool IsBass() const { return EngineName == "BASS"; }
+    bool IsApollo() const { return EngineName == "APOLLO"; }
+    void StartExternalPlayer();
+
+    TBass Bass;
+    TApollo Apollo;
+};
