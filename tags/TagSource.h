@@ -1,0 +1,70 @@
+#pragma once
+// The bytes of one audio file for the tag readers. A file is opened once and its head and tail are
+// read at once, so every reader that looks at the same file shares one open and those two reads;
+// other reads go through a small moving window. A source can also serve a buffer in memory.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TTagSource {
+public:
+    // Enough for every reader; each reader also names what it needs (its kHeadBytes and kTailBytes).
+    static constexpr size_t kDefaultHead = 16384;
+    static constexpr size_t kDefaultTail = 12288;
+
+    TTagSource() = default;
+    ~TTagSource();
+    TTagSource(const TTagSource&) = delete;
+    TTagSource& operator=(const TTagSource&) = delete;
+
+    // Opens a regular file for reading (through ResolvePath) and reads its first headBytes and its
+    // last tailBytes; each reader names the amounts it needs. False when it cannot be opened or is
+    // not a regular file. A source can be opened again and again; its buffers are kept.
+    bool Open(const std::string& fileName, size_t headBytes = kDefaultHead, size_t tailBytes = kDefaultTail);
+    // Serves the bytes of a buffer, which must outlive the source.
+    void OpenBuffer(std::string_view bytes);
+    void Close();
+
+    bool IsOpen() const { return open_; }
+    int64_t Size() const { return size_; }
+
+    // Copies up to count bytes from offset on and answers how many (fewer at the end of the file),
+    // or -1 for a read error or a negative offset.
+    int64_t ReadAt(int64_t offset, void* out, size_t count);
+    // True when all count bytes were there.
+    bool ReadExact(int64_t offset, void* out, size_t count);
+
+private:
+    struct TWindow {
+        int64_t offset = 0;
+        size_t length = 0;
+        size_t capacity = 0;
+        std::unique_ptr<uint8_t[]> bytes;
+    };
+
+    static constexpr size_t kMovingWindow = 4096;
+
+    bool Fill(TWindow& window, int64_t offset, size_t count);
+    bool Serve(const TWindow& window, int64_t offset, void* out, size_t count, int64_t& copied) const;
+    int64_t ReadFile(int64_t offset, void* out, size_t count);
+
+    int fd_ = -1;
+    bool open_ = false;
+    int64_t size_ = 0;
+    std::string_view memory_;
+    TWindow head_, tail_, moving_;
+};
+
+// Opens the file and lets the reader read it; a file that cannot be opened leaves the reader reset
+// and answers false.
+template <typename Reader>
+bool ReadTagFile(Reader& reader, const std::string& fileName, size_t headBytes, size_t tailBytes) {
+    TTagSource source;
+    if (!source.Open(fileName, headBytes, tailBytes)) {
+        reader.ResetData();
+        return false;
+    }
+    return reader.ReadFromSource(source);
+}

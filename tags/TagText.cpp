@@ -1,0 +1,61 @@
+#include "tags/TagText.h"
+
+#include "platform/win/CodePage.h"
+#include "platform/win/Conversions.h"
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+std::string_view TrimBlanksRight(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return TrimBlanksRight(text);
+}
+
+void AppendUtf16(std::string& out, std::u16string_view units) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendUtf8(out, 0xFFFD);
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+}
+
+std::string_view Utf8ValidPrefix(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t next = pos;
+        if (Utf8Next(text, next) == kInvalidCodePoint) break;
+        pos = next;
+    }
+    return text.substr(0, pos);
+}
+
+std::string AsciiUpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+int32_t TrackNumber(std::string_view text) { return StrToIntDef(text.substr(0, text.find('/')), 0); }
+
+std::string ChannelModeText(uint8_t channelModeID) {
+    switch (channelModeID) {
+        case 1: return "Mono";
+        case 2: return "Stereo";
+        default: return "Unknown";
+    }
+}
