@@ -114,6 +114,19 @@ bool ReadInfo(const fs::path& file, TBusWindowFile& info) {
     return true;
 }
 
+int WriteInfo(HWND window, const std::string& className, const std::string& title, bool held) {
+    if (!BusFolder()) return -1;
+    std::string temp = (FolderOrEmpty() / ("." + WindowName(window, ".info-XXXXXX"))).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    bool written = (!held || ::flock(fd, LOCK_EX) == 0) && WriteAll(fd, OneLine(className) + "\n" + OneLine(title) + "\n") &&
+                   ::rename(temp.c_str(), BusInfoPath(window).c_str()) == 0;
+    if (!written) ::unlink(temp.c_str());
+    if (written && held) return fd;
+    ::close(fd);
+    return written ? 0 : -1;
+}
+
 }  // namespace
 
 bool PrepareBusFolder(const fs::path& folder, std::string& error) {
@@ -157,15 +170,19 @@ fs::path BusInfoPath(HWND window) { return FolderOrEmpty() / WindowName(window, 
 fs::path BusPendingSocketPath(HWND window) { return FolderOrEmpty() / WindowName(window, ".new"); }
 
 bool WriteBusWindowInfo(HWND window, const std::string& className, const std::string& title) {
-    if (!BusFolder()) return false;
-    std::string temp = (FolderOrEmpty() / ("." + WindowName(window, ".info-XXXXXX"))).string();
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    return WriteInfo(window, className, title, false) == 0;
+}
+
+int WriteHeldBusWindowInfo(HWND window, const std::string& className, const std::string& title) {
+    return WriteInfo(window, className, title, true);
+}
+
+bool BusWindowInfoIsHeld(HWND window) {
+    int fd = ::open(BusInfoPath(window).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, OneLine(className) + "\n" + OneLine(title) + "\n");
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(temp.c_str(), BusInfoPath(window).c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 void RemoveBusWindowFiles(HWND window) {

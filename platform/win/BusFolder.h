@@ -29,6 +29,12 @@ std::filesystem::path BusPendingSocketPath(HWND window);
 
 // Writes the info file whole (temporary file and rename). Line breaks in the texts become blanks.
 bool WriteBusWindowInfo(HWND window, const std::string& className, const std::string& title);
+// The same, holding a lock on the new file for as long as the returned descriptor stays open
+// (-1 on failure). An info file without a socket stands for a window only while it is held:
+// a reservation, or a window whose socket is about to come up.
+int WriteHeldBusWindowInfo(HWND window, const std::string& className, const std::string& title);
+// Whether a process holds the window's info file.
+bool BusWindowInfoIsHeld(HWND window);
 void RemoveBusWindowFiles(HWND window);
 
 struct TBusWindowFile {

@@ -18,7 +18,8 @@ constexpr int kShowItemsTimeoutMs = 10000;
 QString FileUri(const std::filesystem::path& file) {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
-    for (unsigned char c : std::filesystem::absolute(file).native()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(file);
+    for (unsigned char c : absolute.native()) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                            c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) uri += static_cast<char>(c);

@@ -4,13 +4,16 @@
 #include <QDBusMessage>
 #include <QVariant>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+
+#include "platform/win/Power.h"
 
 namespace {
 
 constexpr int kCallTimeoutMs = 10000;
 
-struct SessionCall {
+struct BusCall {
     const char* service;
     const char* path;
     const char* interface;
@@ -18,7 +21,7 @@ struct SessionCall {
     QVariantList arguments;
 };
 
-bool Call(const QDBusConnection& bus, const SessionCall& call) {
+bool Call(const QDBusConnection& bus, const BusCall& call) {
     if (!bus.isConnected()) return false;
     QDBusMessage message = QDBusMessage::createMethodCall(call.service, call.path, call.interface, call.method);
     message.setArguments(call.arguments);
@@ -26,12 +29,36 @@ bool Call(const QDBusConnection& bus, const SessionCall& call) {
 }
 
 // The first session manager that takes the request.
-bool AskSessionManager(const std::initializer_list<SessionCall>& calls) {
+bool AskSessionManager(std::initializer_list<BusCall> calls) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    for (const SessionCall& call : calls)
+    for (const BusCall& call : calls)
         if (Call(bus, call)) return true;
     return false;
 }
+
+class TSessionPowerService : public TPowerService {
+public:
+    bool PowerOff() override {
+        return Call(QDBusConnection::systemBus(), {"org.freedesktop.login1", "/org/freedesktop/login1",
+                                                   "org.freedesktop.login1.Manager", "PowerOff", {false}});
+    }
+    bool Shutdown() override {
+        return AskSessionManager({
+            {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "RequestShutdown", {}},
+            {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Shutdown", {true}},
+            // no confirmation, halt, try now (not forced)
+            {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 2, 1}},
+        });
+    }
+    bool LogOff() override {
+        return AskSessionManager({
+            // 1: no confirmation dialog, still not forced
+            {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "Logout", {1u}},
+            {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Logout", {false, true}},
+            {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 0, 1}},
+        });
+    }
+};
 
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
@@ -39,29 +66,6 @@ bool IsSet(const char* variable) {
 }
 
 }  // namespace
-
-bool TSessionPowerService::PowerOff() {
-    return Call(QDBusConnection::systemBus(), {"org.freedesktop.login1", "/org/freedesktop/login1",
-                                               "org.freedesktop.login1.Manager", "PowerOff", {false}});
-}
-
-bool TSessionPowerService::Shutdown() {
-    return AskSessionManager({
-        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "RequestShutdown", {}},
-        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Shutdown", {true}},
-        // confirm 0, halt, try now (not forced)
-        {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 2, 1}},
-    });
-}
-
-bool TSessionPowerService::LogOff() {
-    return AskSessionManager({
-        // 1: without the confirmation dialog, still not forced
-        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", "Logout", {1u}},
-        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", "Logout", {false, true}},
-        {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 0, 1}},
-    });
-}
 
 void InstallSessionPowerService() {
     if (IsSet("SORVEK_POWEROFF_COMMAND") || IsSet("SORVEK_AUTOMATION")) return;

@@ -1,5 +1,6 @@
 #include "platform/win/WindowBus.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -9,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/win/BusFolder.h"
@@ -35,10 +38,16 @@ struct WindowEntry {
     bool visible = false;
 };
 
+// A class reserved by the single-instance test: its info file, held until a window takes over.
+struct Reservation {
+    HWND handle = kNoWindow;
+    int heldFd = -1;
+};
+
 struct BusState {
     std::mutex mutex;
     std::map<HWND, std::shared_ptr<WindowEntry>> windows;
-    std::map<std::string, HWND> reservations;  // class name -> the reserving info's handle
+    std::map<std::string, Reservation> reservations;  // by class name
     pid_t process = ::getpid();
 };
 
@@ -59,8 +68,8 @@ std::shared_ptr<WindowEntry> Lookup(HWND window) {
 bool IsReservation(HWND window) {
     BusState& state = State();
     std::lock_guard lock(state.mutex);
-    for (const auto& [className, handle] : state.reservations)
-        if (handle == window) return true;
+    for (const auto& [className, reservation] : state.reservations)
+        if (reservation.handle == window) return true;
     return false;
 }
 
@@ -70,7 +79,7 @@ void RemoveFilesAtExit() {
     std::lock_guard lock(state.mutex);
     if (state.process != ::getpid()) return;  // a forked child
     for (const auto& [window, entry] : state.windows) RemoveBusWindowFiles(window);
-    for (const auto& [className, window] : state.reservations) RemoveBusWindowFiles(window);
+    for (const auto& [className, reservation] : state.reservations) RemoveBusWindowFiles(reservation.handle);
 }
 
 void InstallExitCleanup() {
@@ -89,9 +98,8 @@ LRESULT ApplyWindowCommand(WindowEntry& entry, uint32_t command, WPARAM wParam) 
     const TWindowCommandHandler commands = CommandsOf(entry);
     if (command == kBusShowWindow) {
         const int showCommand = static_cast<int>(wParam);
-        const bool wasVisible = commands.showWindow ? commands.showWindow(showCommand) : entry.visible;
-        entry.visible = showCommand != SW_HIDE;
-        return wasVisible ? 1 : 0;
+        if (commands.showWindow) commands.showWindow(showCommand);
+        return std::exchange(entry.visible, showCommand != SW_HIDE) ? 1 : 0;
     }
     if ((wParam == HWND_TOPMOST || wParam == HWND_NOTOPMOST) && commands.setTopmost)
         commands.setTopmost(wParam == HWND_TOPMOST);
@@ -144,7 +152,6 @@ struct PendingAnswer {
 };
 
 bool TransactLocally(HWND window, TBusRequest request, uint32_t timeoutMs, LRESULT& result) {
-    if (!Lookup(window)) return false;
     if (request.kind == kBusPost) {
         QueueMessageWork([window, request = std::move(request)] { Deliver(window, request); });
         return true;
@@ -170,8 +177,15 @@ bool TransactLocally(HWND window, TBusRequest request, uint32_t timeoutMs, LRESU
 bool TransactRemotely(HWND window, const TBusRequest& request, uint32_t timeoutMs, LRESULT& result) {
     if (!BusFolder()) return false;
     const TBusDeadline deadline = BusDeadlineIn(timeoutMs);
+    const TBusDeadline comingUp = std::min(deadline, BusDeadlineIn(kProbeTimeoutMs));
     int fd = -1;
     TBusConnect connection = ConnectBusSocket(BusSocketPath(window), deadline, fd);
+    // A window found while its socket is still coming up is waited for a little.
+    while (connection == TBusConnect::Missing && std::chrono::steady_clock::now() < comingUp &&
+           BusWindowInfoIsHeld(window)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        connection = ConnectBusSocket(BusSocketPath(window), deadline, fd);
+    }
     if (connection == TBusConnect::Refused) RemoveBusWindowFiles(window);
     if (connection != TBusConnect::Connected) return false;
     bool answered = SendBusBytes(fd, EncodeBusRequest(request), deadline);
@@ -186,10 +200,12 @@ bool TransactRemotely(HWND window, const TBusRequest& request, uint32_t timeoutM
     return answered;
 }
 
+// A window of this process that another copy of the bus in it (a plug-in's) registered is
+// reached through its socket, like a window of another process.
 bool Transact(HWND window, TBusRequest request, uint32_t timeoutMs, LRESULT& result) {
     result = 0;
     if (window == kNoWindow) return false;
-    if (IsOwnWindow(window)) return TransactLocally(window, std::move(request), timeoutMs, result);
+    if (Lookup(window)) return TransactLocally(window, std::move(request), timeoutMs, result);
     return TransactRemotely(window, request, timeoutMs, result);
 }
 
@@ -213,17 +229,21 @@ bool TakeCopyData(TBusRequest& request) {
 
 bool ProcessIsGone(pid_t process) { return ::kill(process, 0) != 0 && errno == ESRCH; }
 
-// Whether a window file of another process stands for a window: its socket listens, or it has
-// none yet (a window being made, or a reservation).
+// Whether a window file that another bus wrote stands for a window: its socket listens, or its
+// info is held (a reservation, or a socket about to come up). Stale files are removed.
 bool ListensOrComesUp(HWND window) {
     int fd = -1;
     switch (ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(kProbeTimeoutMs), fd)) {
     case TBusConnect::Connected: ::close(fd); return true;
-    case TBusConnect::Missing: return true;
     case TBusConnect::TimedOut: return true;
-    case TBusConnect::Refused: RemoveBusWindowFiles(window); return false;
     case TBusConnect::Foreign: return false;
+    case TBusConnect::Missing:
+        // The holder puts the socket in place before it lets go of the info.
+        if (BusWindowInfoIsHeld(window) || std::filesystem::exists(BusSocketPath(window))) return true;
+        break;
+    case TBusConnect::Refused: break;
     }
+    RemoveBusWindowFiles(window);
     return false;
 }
 
@@ -231,13 +251,29 @@ bool Matches(const TBusWindowFile& file, const char* className, const char* wind
     return (!className || file.className == className) && (!windowName || file.title == windowName);
 }
 
+bool IsOurs(HWND window) { return Lookup(window) || IsReservation(window); }
+
 // Removes the files of a window whose process is gone; answers whether the window may live.
 bool SweepIfGone(const TBusWindowFile& file) {
     const pid_t process = WindowProcess(file.handle);
-    const bool gone = process == ::getpid() ? !Lookup(file.handle) && !IsReservation(file.handle)
-                                            : ProcessIsGone(process);
-    if (gone) RemoveBusWindowFiles(file.handle);
-    return !gone;
+    if (process == ::getpid() || !ProcessIsGone(process)) return true;
+    RemoveBusWindowFiles(file.handle);
+    return false;
+}
+
+// A window of the reserved class has come: the reservation goes.
+void EndReservation(const std::string& className) {
+    Reservation reservation;
+    {
+        BusState& state = State();
+        std::lock_guard lock(state.mutex);
+        auto found = state.reservations.find(className);
+        if (found == state.reservations.end()) return;
+        reservation = found->second;
+        state.reservations.erase(found);
+    }
+    RemoveBusWindowFiles(reservation.handle);
+    ::close(reservation.heldFd);
 }
 
 }  // namespace
@@ -255,24 +291,18 @@ bool RegisterWindow(HWND window, const std::string& className, const std::string
         if (!state.windows.emplace(window, entry).second) return false;
     }
     InstallExitCleanup();
-    int fd = -1;
-    if (!WriteBusWindowInfo(window, className, title) ||
-        (fd = ListenBusSocket(BusSocketPath(window), BusPendingSocketPath(window))) < 0 || !AddBusListener(window, fd)) {
+    const int held = WriteHeldBusWindowInfo(window, className, title);
+    const int fd = held < 0 ? -1 : ListenBusSocket(BusSocketPath(window), BusPendingSocketPath(window));
+    const bool listening = fd >= 0 && AddBusListener(window, fd);
+    if (held >= 0) ::close(held);
+    if (!listening) {
         if (fd >= 0) ::close(fd);
         std::lock_guard lock(state.mutex);
         state.windows.erase(window);
         RemoveBusWindowFiles(window);
         return false;
     }
-    HWND reservation = kNoWindow;
-    {
-        std::lock_guard lock(state.mutex);
-        if (auto found = state.reservations.find(className); found != state.reservations.end()) {
-            reservation = found->second;
-            state.reservations.erase(found);
-        }
-    }
-    if (reservation != kNoWindow) RemoveBusWindowFiles(reservation);
+    EndReservation(className);
     return true;
 }
 
@@ -311,14 +341,12 @@ bool ReserveWindowClass(const std::string& className) {
     if (!BusFolder()) return true;  // no bus: nothing can be found, so this program goes on
     TBusFolderLock lock;
     if (FindWindow(className.c_str(), nullptr) != kNoWindow) return false;
-    const HWND reservation = AllocateWindowHandle();
+    Reservation reservation{AllocateWindowHandle(), -1};
     InstallExitCleanup();
     BusState& state = State();
-    {
-        std::lock_guard guard(state.mutex);
-        state.reservations[className] = reservation;
-    }
-    WriteBusWindowInfo(reservation, className, "");
+    std::lock_guard guard(state.mutex);
+    reservation.heldFd = WriteHeldBusWindowInfo(reservation.handle, className, "");
+    if (reservation.heldFd >= 0) state.reservations[className] = reservation;
     return true;
 }
 
@@ -327,7 +355,7 @@ HWND FindWindow(const char* className, const char* windowName) {
     int64_t bestChanged = 0;
     for (const TBusWindowFile& file : ReadBusWindowFiles()) {
         if (!SweepIfGone(file) || !Matches(file, className, windowName)) continue;
-        if (!IsOwnWindow(file.handle) && !ListensOrComesUp(file.handle)) continue;
+        if (!IsOurs(file.handle) && !ListensOrComesUp(file.handle)) continue;
         if (best == kNoWindow || file.changedNs > bestChanged || (file.changedNs == bestChanged && file.handle > best)) {
             best = file.handle;
             bestChanged = file.changedNs;

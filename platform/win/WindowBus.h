@@ -13,11 +13,10 @@
 // LParam is the sender's dwData and Data holds the bytes.
 using TWindowHandler = std::function<void(TMessage& message)>;
 
-// How a window carries out the window commands that its bus applies: showWindow gets the SW_
-// value and answers whether the window was visible before; setTopmost the stay-on-top order.
-// Without them the bus only keeps the window's state.
+// How a window carries out the window commands that its bus applies (a form shows, hides and
+// raises itself): showWindow gets the SW_ value, setTopmost the stay-on-top order.
 struct TWindowCommandHandler {
-    std::function<bool(int showCommand)> showWindow;
+    std::function<void(int showCommand)> showWindow;
     std::function<void(bool topmost)> setTopmost;
 };
 
@@ -50,7 +49,7 @@ bool SendMessageTimeout(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam,
 bool PostMessage(HWND window, uint32_t msg, WPARAM wParam, LPARAM lParam);
 
 // Window commands, applied by the window's own bus: ShowWindow answers whether the window was
-// visible before; SetWindowPos carries only HWND_TOPMOST or HWND_NOTOPMOST (position and size
+// visible before, as far as the bus's own commands made it so; SetWindowPos carries only HWND_TOPMOST or HWND_NOTOPMOST (position and size
 // stay as they are).
 bool ShowWindow(HWND window, int showCommand);
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, uint32_t flags);

@@ -48,10 +48,7 @@ void Answer(HWND self, int index, TMessage& message) {
 HWND Open(const std::string& className, int index) {
     HWND window = AllocateWindowHandle();
     RegisterWindow(window, className, "Peer title", [window, index](TMessage& m) { Answer(window, index, m); });
-    SetWindowCommandHandler(window, {[](int showCommand) {
-                                         Report(kHostShown, static_cast<WPARAM>(showCommand));
-                                         return true;
-                                     },
+    SetWindowCommandHandler(window, {[](int showCommand) { Report(kHostShown, static_cast<WPARAM>(showCommand)); },
                                      [](bool topmost) { Report(kHostTopmost, topmost ? 1 : 0); }});
     return window;
 }

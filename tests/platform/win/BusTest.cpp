@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/win/BusFolder.h"
+#include "platform/win/BusSocket.h"
 #include "platform/win/BusWire.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Spawn.h"
@@ -157,9 +159,9 @@ TEST_F(BusTest, CopyDataCarriesBytesBothWays) {
 TEST_F(BusTest, WindowCommandsAreAppliedByTheReceivingBus) {
     std::unique_ptr<Peer> peer;
     const HWND window = StartPeer(peer);
-    EXPECT_TRUE(ShowWindow(window, SW_SHOW));  // the peer's window says it was visible
+    EXPECT_FALSE(ShowWindow(window, SW_SHOW));  // it was hidden
     EXPECT_TRUE(SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
-    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(ShowWindow(window, SW_HIDE));
     EXPECT_TRUE(PumpUntil([&] { return Values(kHostShown).size() == 2; }));
     EXPECT_TRUE(PumpUntil([&] { return !Values(kHostTopmost).empty(); }));
     EXPECT_EQ(Values(kHostShown), (std::vector<WPARAM>{SW_SHOW, SW_HIDE}));
@@ -206,6 +208,21 @@ TEST_F(BusTest, ADeadProcessWindowIsRemovedByTheNextLookUp) {
     EXPECT_FALSE(fs::exists(BusInfoPath(window)));
     EXPECT_FALSE(fs::exists(BusSocketPath(window)));
     EXPECT_EQ(SendMessage(window, kPeerAdd, 1, 1), 0);
+}
+
+TEST_F(BusTest, StaleFilesOfAProcessIdInUseAreRemoved) {
+    // Left by programs that ended abnormally, under process ids that now belong to others.
+    const HWND ofThisId = static_cast<HWND>(static_cast<uint64_t>(::getpid()) << 32 | 0xFFFF0001u);
+    const HWND ofInit = static_cast<HWND>(uint64_t{1} << 32 | 0xFFFF0002u);
+    const HWND closedSocket = static_cast<HWND>(uint64_t{1} << 32 | 0xFFFF0003u);
+    for (HWND window : {ofThisId, ofInit, closedSocket}) testsupport::WriteFileBytes(BusInfoPath(window), "Stale\n\n");
+    ::close(ListenBusSocket(BusSocketPath(closedSocket), BusPendingSocketPath(closedSocket)));
+
+    EXPECT_EQ(FindWindow("Stale", nullptr), kNoWindow);
+    for (HWND window : {ofThisId, ofInit, closedSocket}) {
+        EXPECT_FALSE(fs::exists(BusInfoPath(window)));
+        EXPECT_FALSE(fs::exists(BusSocketPath(window)));
+    }
 }
 
 TEST_F(BusTest, ANormalExitTakesTheWindowFilesAway) {
@@ -264,6 +281,26 @@ TEST_F(BusTest, OwnWindowsOnTheMessageThreadAndFromOtherThreads) {
     UnregisterWindow(own);
     EXPECT_EQ(SendMessage(own, 1, 5, 0), 0);
     EXPECT_FALSE(PostMessage(own, 1, 5, 0));
+}
+
+TEST_F(BusTest, AnotherCopyOfTheBusInThisProcessReachesItsWindows) {
+    void* library = ::dlopen(BUS_COPY_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    auto find = reinterpret_cast<HWND (*)(const char*)>(::dlsym(library, "BusCopyFindWindow"));
+    auto post = reinterpret_cast<int (*)(HWND, uint32_t, WPARAM)>(::dlsym(library, "BusCopyPostMessage"));
+    auto send = reinterpret_cast<LRESULT (*)(HWND, uint32_t, WPARAM)>(::dlsym(library, "BusCopySendMessage"));
+    ASSERT_TRUE(find && post && send);
+
+    EXPECT_EQ(find(HostClass().c_str()), host);
+    EXPECT_TRUE(fs::exists(BusInfoPath(host)));  // not taken for a stale file of this process id
+    EXPECT_TRUE(post(host, WM_USER + 50, 3));
+    LRESULT answer = 0;
+    std::thread worker([&] { answer = send(host, WM_USER + 51, 4); });
+    EXPECT_TRUE(PumpUntil([&] { return received.size() == 2; }));
+    worker.join();
+    EXPECT_EQ(answer, 7);
+    EXPECT_EQ(received[0].Msg, WM_USER + 50);
+    EXPECT_EQ(received[1].WParam, 4u);  // the library stays, as a plug-in does
 }
 
 TEST_F(BusTest, PeersOfAnotherUserAreRefused) {
