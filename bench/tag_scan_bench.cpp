@@ -204,14 +204,17 @@ void Scan(benchmark::State& state, TScan scan, TFormat format) {
 const char* const kMethods[] = {"Own", "Shared", "TagLib"};
 const TScan kScans[] = {ScanOwn, ScanShared, ScanTagLib};
 
-// The console table, then files per second side by side with the ratios against TagLib.
+// The console table, then files per second side by side with the ratios against TagLib (the
+// median when runs are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end()) rates_[run.benchmark_name()] = rate->second.value;
+            if (rate == run.counters.end()) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) rates_[run.run_name.str()] = rate->second.value;
         }
     }
 
