@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string_view>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -158,11 +158,6 @@ const fs::path* BusFolder() {
         else std::fprintf(stderr, "sorvek: %s\n", state.error.c_str());
     });
     return state.folder.empty() ? nullptr : &state.folder;
-}
-
-const std::string& BusFolderError() {
-    BusFolder();
-    return State().error;
 }
 
 fs::path BusSocketPath(HWND window) { return FolderOrEmpty() / WindowName(window, ".sock"); }

@@ -11,10 +11,9 @@
 
 #include "platform/win/Messages.h"
 
-// The folder of this process, prepared on first use; nullptr when it is refused, and then
-// BusFolderError() tells why (also printed once on standard error).
+// The folder of this process, prepared on first use; nullptr when it is refused (the reason is
+// printed once on standard error).
 const std::filesystem::path* BusFolder();
-const std::string& BusFolderError();
 
 // Creates the folder with mode 0700 when missing and checks it: a folder (not a link) of this
 // user that no one else may enter, short enough for the socket paths. False with the reason.

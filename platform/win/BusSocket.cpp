@@ -38,6 +38,26 @@ bool WaitFor(int fd, short events, TBusDeadline deadline) {
     }
 }
 
+// Moves size bytes with io (which sends or receives from an offset), waiting while the socket is full
+// or empty; false at the deadline, on an error or at the end of the stream.
+template <typename Io>
+bool TransferAll(int fd, size_t size, short events, TBusDeadline deadline, Io io) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = io(done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!WaitFor(fd, events, deadline)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PeerIsThisUser(int fd) {
@@ -70,36 +90,14 @@ TBusConnect ConnectBusSocket(const std::filesystem::path& socket, TBusDeadline d
 }
 
 bool SendBusBytes(int fd, std::string_view bytes, TBusDeadline deadline) {
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            if (!WaitFor(fd, POLLOUT, deadline)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return TransferAll(fd, bytes.size(), POLLOUT, deadline, [&](size_t done) {
+        return ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    });
 }
 
 bool ReceiveBusBytes(int fd, char* buffer, size_t size, TBusDeadline deadline) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::recv(fd, buffer + done, size - done, MSG_DONTWAIT);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            if (!WaitFor(fd, POLLIN, deadline)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return TransferAll(fd, size, POLLIN, deadline,
+                       [&](size_t done) { return ::recv(fd, buffer + done, size - done, MSG_DONTWAIT); });
 }
 
 bool WaitBusPeerClosed(int fd, TBusDeadline deadline) {
