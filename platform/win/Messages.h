@@ -40,10 +40,14 @@ inline constexpr uint32_t WM_HOTKEY = 0x0312;
 inline constexpr uint32_t WM_DROPFILES = 0x0233;
 inline constexpr uint32_t WM_USER = 0x0400;
 
+inline constexpr WPARAM SC_SIZE = 0xF000;
+inline constexpr WPARAM SC_MOVE = 0xF010;
 inline constexpr WPARAM SC_MINIMIZE = 0xF020;
 inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
+// Added to SC_MOVE: move by dragging the caption (0xF012).
+inline constexpr WPARAM HTCAPTION = 2;
 
 // ShowWindow states.
 inline constexpr int SW_HIDE = 0;

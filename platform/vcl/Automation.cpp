@@ -1,0 +1,204 @@
+#include "platform/vcl/Automation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Input.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/TextFile.h"
+
+namespace {
+
+constexpr int kFailureExitCode = 3;
+
+class AutomationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Splits off the first word of text.
+std::string NextWord(std::string& text) {
+    size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        text.clear();
+        return {};
+    }
+    size_t end = text.find_first_of(" \t", start);
+    std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    text = end == std::string::npos ? std::string() : text.substr(end + 1);
+    return word;
+}
+
+QObject* Resolve(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string window = name.substr(0, dot);
+    TForm* form = Application.FindForm(window);
+    if (!form) throw AutomationError("no window " + window);
+    if (dot == std::string::npos) return form;
+    std::string component = name.substr(dot + 1);
+    QObject* found = form->findChild<QObject*>(QString::fromStdString(component));
+    if (!found) throw AutomationError("no component " + name);
+    return found;
+}
+
+TControl* ResolveControl(const std::string& name) {
+    auto* control = dynamic_cast<TControl*>(Resolve(name));
+    if (!control) throw AutomationError(name + " is not a control");
+    return control;
+}
+
+int LineOf(TCustomListBox* list, const std::string& item) {
+    if (!item.empty() && item.find_first_not_of("0123456789") == std::string::npos) return std::stoi(item);
+    for (int i = 0; i < list->Items().Count(); ++i)
+        if (list->Items()[i] == item) return i;
+    throw AutomationError("no line " + item);
+}
+
+void DoubleClick(const std::string& name, const std::string& item) {
+    TControl* control = ResolveControl(name);
+    auto* list = dynamic_cast<TCustomListBox*>(control);
+    if (item.empty() || !list) {
+        SendDoubleClick(control, CenterOf(control));
+        return;
+    }
+    int line = LineOf(list, item);
+    if (line < 0 || line >= list->Items().Count()) throw AutomationError("no line " + item);
+    if (line < list->TopIndex() || line >= list->TopIndex() + list->VisibleLines()) list->SetTopIndex(line);
+    TRect r = list->ItemRect(line);
+    SendDoubleClick(list, {r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+}
+
+void Answer(std::string rest) {
+    TDialogScript* script = TDialogScript::Active();
+    if (!script) throw AutomationError("no dialog script");
+    std::string kind = NextWord(rest);
+    static const std::pair<const char*, int> kAnswers[] = {
+        {"ok", IDOK}, {"cancel", IDCANCEL}, {"yes", IDYES}, {"no", IDNO},
+        {"abort", IDABORT}, {"retry", IDRETRY}, {"ignore", IDIGNORE},
+    };
+    if (kind == "file") {
+        size_t start = rest.find_first_not_of(" \t");
+        if (start == std::string::npos) throw AutomationError("answer file needs a path");
+        script->AnswerFile(rest.substr(start));
+        return;
+    }
+    if (kind == "cancel") {
+        script->Cancel();
+        return;
+    }
+    for (const auto& [text, id] : kAnswers)
+        if (kind == text) {
+            script->AnswerMessageBox(id);
+            return;
+        }
+    throw AutomationError("unknown answer " + kind);
+}
+
+class Runner {
+public:
+    explicit Runner(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+    void Step() {
+        while (next_ < lines_.size()) {
+            size_t number = ++next_;
+            std::string rest = lines_[number - 1];
+            std::string command = NextWord(rest);
+            if (command.empty() || command[0] == '#') continue;
+            try {
+                int waitMs = Execute(command, rest);
+                if (Application.Terminated()) return;
+                QTimer::singleShot(waitMs, [this] { Step(); });
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "automation: line %zu: %s\n", number, e.what());
+                Application.Terminate(kFailureExitCode);
+            }
+            return;
+        }
+        Application.Terminate();
+    }
+
+private:
+    // Runs one command; answers how long to let the application run before the next.
+    int Execute(const std::string& command, std::string rest) {
+        if (command == "wait") return std::max(0, std::stoi(NextWord(rest)));
+        if (command == "quit") {
+            Application.Terminate();
+            return 0;
+        }
+        if (command == "answer") {
+            Answer(rest);
+            return 0;
+        }
+        std::string name = NextWord(rest);
+        if (name.empty()) throw AutomationError(command + " needs a name");
+        if (command == "click") {
+            QObject* target = Resolve(name);
+            if (auto* item = dynamic_cast<TMenuItem*>(target)) GuardHandler([item] { item->Click(); });
+            else if (auto* control = dynamic_cast<TControl*>(target)) SendClick(control, CenterOf(control));
+            else throw AutomationError(name + " cannot be clicked");
+        } else if (command == "dblclick") {
+            size_t start = rest.find_first_not_of(" \t");
+            DoubleClick(name, start == std::string::npos ? std::string() : rest.substr(start));
+        } else if (command == "key") {
+            uint16_t key = 0;
+            TShiftState shift;
+            std::string keyName = NextWord(rest);
+            if (!ParseKeyName(keyName, key, shift)) throw AutomationError("unknown key " + keyName);
+            SendKey(ResolveControl(name), key, shift);
+        } else if (command == "type") {
+            SendText(ResolveControl(name), rest);
+        } else if (command == "grab") {
+            TControl* window = ResolveControl(name);
+            std::string file = NextWord(rest);
+            if (file.empty()) throw AutomationError("grab needs a file");
+            if (!window->grab().save(QString::fromStdString(file), "PNG"))
+                throw AutomationError("cannot write " + file);
+        } else if (command == "dump") {
+            QObject* target = Resolve(name);
+            std::string state;
+            if (auto* item = dynamic_cast<TMenuItem*>(target)) state = item->DescribeState();
+            else if (auto* control = dynamic_cast<TControl*>(target)) state = control->DescribeState();
+            else throw AutomationError(name + " has no state");
+            std::printf("%s: %s\n", name.c_str(), state.c_str());
+            std::fflush(stdout);
+        } else {
+            throw AutomationError("unknown command " + command);
+        }
+        return 0;
+    }
+
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    TDialogScript dialogs_;
+};
+
+std::unique_ptr<Runner>& ActiveRunner() {
+    static std::unique_ptr<Runner> runner;
+    return runner;
+}
+
+}  // namespace
+
+void StartAutomationLines(std::vector<std::string> lines) {
+    ActiveRunner() = std::make_unique<Runner>(std::move(lines));
+    QTimer::singleShot(0, [] { ActiveRunner()->Step(); });
+}
+
+void StartAutomation(const std::string& scriptFile) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(scriptFile, lines)) {
+        std::fprintf(stderr, "automation: cannot read %s\n", scriptFile.c_str());
+        Application.Terminate(kFailureExitCode);
+        return;
+    }
+    StartAutomationLines(std::move(lines));
+}

@@ -1,0 +1,72 @@
+#include "platform/vcl/Jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnError(j_common_ptr info) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    errors->base.format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings (a truncated file, for one) keep the picture as far as it was decoded.
+void OnMessage(j_common_ptr, int) {}
+
+// The state that must survive a longjmp lives outside the function that calls setjmp.
+struct Decoder {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    QImage image;
+};
+
+bool Decode(Decoder& d, std::string_view bytes) {
+    d.info.err = jpeg_std_error(&d.errors.base);
+    d.errors.base.error_exit = OnError;
+    d.errors.base.emit_message = OnMessage;
+    if (setjmp(d.errors.jump)) {
+        jpeg_destroy_decompress(&d.info);
+        return false;
+    }
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&d.info, TRUE);
+    d.info.out_color_space = JCS_EXT_BGRA;  // QImage's ARGB32 byte order on little-endian machines
+    jpeg_start_decompress(&d.info);
+    d.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_ARGB32);
+    if (d.image.isNull()) {
+        std::snprintf(d.errors.message, sizeof d.errors.message, "Picture too large (%ux%u)",
+                      d.info.output_width, d.info.output_height);
+        jpeg_destroy_decompress(&d.info);
+        return false;
+    }
+    while (d.info.output_scanline < d.info.output_height) {
+        JSAMPROW row = d.image.scanLine(int(d.info.output_scanline));
+        jpeg_read_scanlines(&d.info, &row, 1);
+    }
+    jpeg_finish_decompress(&d.info);
+    jpeg_destroy_decompress(&d.info);
+    return true;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::string_view bytes) {
+    if (bytes.empty()) throw EJPEG("JPEG error: Empty input file");
+    Decoder decoder;
+    if (!Decode(decoder, bytes)) throw EJPEG(std::string("JPEG error: ") + decoder.errors.message);
+    return decoder.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void TJPEGImage::LoadFromFile(const std::string& fileName) { image_ = DecodeJpeg(ReadPictureFile(fileName)); }
+
+void TJPEGImage::LoadFromBytes(std::string_view bytes) { image_ = DecodeJpeg(bytes); }

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <map>
+
+#include "platform/vcl/FormHooks.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Thread.h"
+#include "tests/platform/vcl/VclTestForm.h"
+
+namespace {
+
+struct SeenByCreate {
+    HWND handle = kNoWindow;
+    bool globalAssigned = false;
+};
+
+class TForm1;
+TForm1* Form1 = nullptr;
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(SeenByCreate& seen) : TForm("TForm1"), seen_(seen) {}
+    void DoCreate() override {
+        seen_.handle = Handle();
+        seen_.globalAssigned = Form1 == this;
+        TForm::DoCreate();
+    }
+    std::vector<std::pair<uint32_t, WPARAM>> messages;
+    void WndProc(TMessage& message) override {
+        messages.emplace_back(message.Msg, message.WParam);
+        TForm::WndProc(message);
+        if (message.Msg == WM_USER + 3) message.Result = 42;
+    }
+
+private:
+    SeenByCreate& seen_;
+};
+
+// What the window-message bus would register.
+struct BusRecorder {
+    std::map<HWND, TFormWindow> windows;
+    std::vector<std::string> events;
+    BusRecorder() {
+        SetFormHooks({[this](const TFormWindow& w) {
+                          windows[w.Handle] = w;
+                          events.push_back("created " + w.ClassName);
+                      },
+                      [this](HWND h) {
+                          events.push_back("destroyed " + windows[h].ClassName);
+                          windows.erase(h);
+                      },
+                      [this](HWND h, const std::string& title) {
+                          windows[h].Title = title;
+                          events.push_back("title " + title);
+                      }});
+    }
+    ~BusRecorder() { SetFormHooks({}); }
+};
+
+TEST(VclForms, CreateFormAssignsTheGlobalAndTheHandleBeforeTheCreationHandler) {
+    SeenByCreate seen;
+    TForm1* made = Application.CreateForm(Form1, seen);
+    EXPECT_EQ(Form1, made);
+    EXPECT_TRUE(seen.globalAssigned);
+    EXPECT_NE(seen.handle, kNoWindow);
+    EXPECT_EQ(seen.handle, made->Handle());
+    EXPECT_EQ(Application.FindForm("TForm1"), made);
+    delete made;
+    EXPECT_EQ(Application.FindForm("TForm1"), nullptr);
+    Form1 = nullptr;
+}
+
+TEST(VclForms, TheBusHooksSeeEveryRegisteredFormAndTheTitle) {
+    SeenByCreate seen;
+    auto early = std::make_unique<TForm1>(seen);  // exists before the hooks are installed
+    BusRecorder bus;
+    {
+        TForm mini("TMinFrm");
+        mini.SetCaption("Sorvek");
+        TForm plugin("TConfigForm", false);
+        plugin.SetCaption("not on the bus");
+        ASSERT_EQ(bus.windows.count(mini.Handle()), 1u);
+        EXPECT_EQ(bus.windows[mini.Handle()].Title, "Sorvek");
+        EXPECT_EQ(bus.windows.count(plugin.Handle()), 0u);
+        // The bus delivers a message to the form's WndProc.
+        TMessage message;
+        message.Msg = WM_USER + 3;
+        bus.windows[early->Handle()].Deliver(message);
+        EXPECT_EQ(message.Result, 42);
+    }
+    EXPECT_EQ(bus.events, (std::vector<std::string>{"created TForm1", "created TMinFrm", "title Sorvek",
+                                                   "destroyed TMinFrm"}));
+}
+
+TEST(VclForms, AWindowManagerMinimiseArrivesAsSysCommandMinimize) {
+    SeenByCreate seen;
+    TForm1 form(seen);
+    form.Show();
+    QApplication::processEvents();
+    form.setWindowState(Qt::WindowMinimized);
+    ASSERT_FALSE(form.messages.empty());
+    EXPECT_EQ(form.messages.back(), std::make_pair(WM_SYSCOMMAND, SC_MINIMIZE));
+    // The form's own minimise does not come back a second time.
+    form.messages.clear();
+    form.SetWindowState(wsNormal);
+    form.Perform(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_EQ(form.messages.size(), 1u);
+    EXPECT_EQ(form.WindowState(), wsMinimized);
+}
+
+TEST(VclForms, CloseAsksThenHidesAndWmCloseCloses) {
+    TestForm form;
+    bool allow = false;
+    form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    std::vector<TCloseAction> actions;
+    form.OnClose = [&](TObject*, TCloseAction& action) { actions.push_back(action); };
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    allow = true;
+    form.Perform(WM_CLOSE);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(actions, std::vector<TCloseAction>{caHide});
+}
+
+TEST(VclForms, FilesDroppedFromTheDesktopArriveAsNames) {
+    TestForm form;
+    form.DragAcceptFiles(true);
+    std::vector<std::string> dropped;
+    form.OnDropFiles = [&](TObject*, const std::vector<std::string>& names) { dropped = names; };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/music/a b.mp3"), QUrl::fromLocalFile("/music/Folder")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/music/a b.mp3", "/music/Folder"}));
+}
+
+TEST(VclForms, ApplicationSetsNumbersBackToC) {
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_TRUE(IsGuiThread());
+}
+}  // namespace

@@ -1,0 +1,13 @@
+// The main of GUI test programs: a QApplication (offscreen under CTest) set up by the form
+// layer's application object, then every test.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/vcl/Forms.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    Application.Initialize(argc, argv);
+    return RUN_ALL_TESTS();
+}
