@@ -372,27 +372,28 @@ void TForm::dropEvent(QDropEvent* event) {
 
 // ---- TApplication: hints
 
-struct TApplication::Hints {
+struct TApplication::Hints : QObject {
     QPointer<TControl> control;
     TRect cursorRect;
     TPoint lastPos;
     bool active = false;
     TTimer showTimer;
     TTimer hideTimer;
-    std::unique_ptr<QLabel> window;
+    QPointer<QLabel> window;
     std::string shownText;
     TPoint shownPos;
 
-    Hints() {
+    Hints() : QObject(QCoreApplication::instance()) {
         showTimer.SetEnabled(false);
         hideTimer.SetEnabled(false);
     }
+    ~Hints() override { delete window.data(); }
 };
 
 void TApplication::HintMouseMove(TControl* control, TPoint screenPos) {
     if (!ShowHint) return;
     if (!hints_) {
-        hints_ = std::make_unique<Hints>();
+        hints_ = new Hints();
         hints_->showTimer.OnTimer = [this](TObject*) {
             hints_->showTimer.SetEnabled(false);
             ActivateHint();
@@ -436,7 +437,7 @@ void TApplication::ActivateHint() {
     h.active = canShow;
     if (!canShow || info.HintStr.empty()) return;
     if (!h.window) {
-        h.window = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        h.window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
         h.window->setStyleSheet("QLabel { background: #FFFFE1; color: black; border: 1px solid black; padding: 1px 3px; }");
     }
     h.window->setText(HintDisplayText(info.HintStr));
@@ -478,7 +479,6 @@ TApplication::~TApplication() {
     // Past main Qt's own statics are gone: what is left stays until the process ends.
     static QApplication* leftOver = ownedApp_.release();
     (void)leftOver;
-    hints_.release();
 }
 
 void TApplication::Initialize() {
@@ -533,7 +533,7 @@ int TApplication::Run() {
     }
     CancelHint();
     DestroyForms();
-    hints_.reset();
+    delete hints_.data();
     ownedApp_.reset();
     return exitCode_;
 }

@@ -230,7 +230,7 @@ private:
     bool terminated_ = false;
     bool running_ = false;
     int exitCode_ = 0;
-    std::unique_ptr<Hints> hints_;
+    QPointer<Hints> hints_;  // a child of the QApplication, which takes it along
     std::unique_ptr<QApplication> ownedApp_;
 };
 
