@@ -1,5 +1,7 @@
 #include "platform/vcl/FormHooks.h"
 
+#include "platform/win/WindowBus.h"
+
 #include <map>
 #include <mutex>
 #include <vector>
@@ -64,4 +66,13 @@ void AnnounceFormTitle(HWND handle, const std::string& title) {
         changed = r.hooks.TitleChanged;
     }
     if (changed) changed(handle, title);
+}
+
+void ConnectFormsToBus() {
+    SetFormHooks({[](const TFormWindow& window) {
+                      RegisterWindow(window.Handle, window.ClassName, window.Title, window.Deliver);
+                      SetWindowCommandHandler(window.Handle, {window.ShowWindow, window.SetTopmost});
+                  },
+                  [](HWND handle) { UnregisterWindow(handle); },
+                  [](HWND handle, const std::string& title) { SetWindowTitle(handle, title); }});
 }

@@ -27,6 +27,10 @@ struct TFormHooks {
 // Installs the hooks; Created runs at once for every announced form that still exists.
 void SetFormHooks(TFormHooks hooks);
 
+// Installs the hooks of the window-message bus (RegisterWindow and its kin of WindowBus.h):
+// every registered form becomes reachable under its class name and title.
+void ConnectFormsToBus();
+
 // Called by the forms (GUI thread).
 void AnnounceFormCreated(TFormWindow window);
 void AnnounceFormDestroyed(HWND handle);

@@ -6,8 +6,8 @@
 namespace {
 
 std::set<TTimer*>& AllTimers() {
-    static std::set<TTimer*> timers;
-    return timers;
+    static auto* timers = new std::set<TTimer*>;  // timers may outlive static destruction
+    return *timers;
 }
 
 TManualClock*& ActiveClock() {

@@ -9,6 +9,8 @@
 #include "platform/vcl/FormHooks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Thread.h"
+#include "platform/win/WindowBus.h"
+#include "tests/support/TestSupport.h"
 #include "tests/platform/vcl/VclTestForm.h"
 
 namespace {
@@ -94,6 +96,24 @@ TEST(VclForms, TheBusHooksSeeEveryRegisteredFormAndTheTitle) {
     }
     EXPECT_EQ(bus.events, (std::vector<std::string>{"created TForm1", "created TMinFrm", "title Sorvek",
                                                    "destroyed TMinFrm"}));
+}
+
+TEST(VclForms, ConnectedToTheBusFormsAreFoundByClassAndTitle) {
+    testsupport::TempDir busFolder;
+    ::setenv("SORVEK_BUS_DIR", busFolder.path().c_str(), 1);
+    ConnectFormsToBus();
+    HWND handle;
+    {
+        TForm mini("TMinFrm");
+        handle = mini.Handle();
+        EXPECT_EQ(FindWindow("TMinFrm", nullptr), handle);
+        mini.SetCaption("Sorvek");
+        EXPECT_EQ(FindWindow(nullptr, "Sorvek"), handle);
+        TForm plugin("TCDInfo", false);
+        EXPECT_EQ(FindWindow("TCDInfo", nullptr), kNoWindow);
+    }
+    EXPECT_EQ(FindWindow("TMinFrm", nullptr), kNoWindow);
+    SetFormHooks({});
 }
 
 TEST(VclForms, AWindowManagerMinimiseArrivesAsSysCommandMinimize) {
