@@ -36,10 +36,7 @@ void TSpeedButton::SetGlyph(const TBitmap& glyph) {
     Invalidate();
 }
 
-void TSpeedButton::SetFlat(bool flat) {
-    flat_ = flat;
-    Invalidate();
-}
+void TSpeedButton::SetFlat(bool flat) { SetAndInvalidate(flat_, flat); }
 
 void TSpeedButton::SetDown(bool down) {
     if (GroupIndex == 0) down = false;

@@ -16,8 +16,6 @@ namespace {
 constexpr unsigned kRepeatDelay = 400;
 constexpr unsigned kRepeatInterval = 100;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 // ---- TUpDown
@@ -125,7 +123,7 @@ std::string TUpDown::DescribeState() const {
 
 void TTreeNode::SetText(const std::string& text) {
     text_ = text;
-    item_->setText(0, Q(text));
+    item_->setText(0, ToQString(text));
 }
 
 int TTreeNode::Index() const {
@@ -160,7 +158,7 @@ TTreeNode* TTreeView::AddChild(TTreeNode* parent, const std::string& text) {
     node->parent_ = parent;
     node->text_ = text;
     node->item_ = parent ? new QTreeWidgetItem(parent->item_) : new QTreeWidgetItem(tree_);
-    node->item_->setText(0, Q(text));
+    node->item_->setText(0, ToQString(text));
     TTreeNode* raw = node.get();
     (parent ? parent->children_ : top_).push_back(raw);
     nodes_.push_back(std::move(node));
@@ -259,7 +257,7 @@ void TPageControl::UpdateTabs() {
     bool anyVisible = false;
     fromCode_ = true;
     for (size_t i = 0; i < pages_.size(); ++i) {
-        tabs_->setTabText(int(i), Q(pages_[i]->Caption()));
+        tabs_->setTabText(int(i), ToQString(pages_[i]->Caption()));
         tabs_->setTabVisible(int(i), pages_[i]->TabVisible());
         anyVisible |= pages_[i]->TabVisible();
     }

@@ -67,8 +67,6 @@ Qt::CursorShape CursorShapeOf(TCursor cursor) {
     return Qt::ArrowCursor;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // Distance the pointer has to travel before a pending drag starts.
 bool PastThreshold(QPoint from, QPoint to, int threshold) {
     return std::abs(to.x() - from.x()) >= threshold || std::abs(to.y() - from.y()) >= threshold;
@@ -241,6 +239,17 @@ Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
     return m;
 }
 
+unsigned AlignmentFlags(TAlignment alignment) {
+    switch (alignment) {
+        case taCenter: return DT_CENTER;
+        case taRightJustify: return DT_RIGHT;
+        case taLeftJustify: break;
+    }
+    return DT_LEFT;
+}
+
+std::string QuotedText(const std::string& text) { return "\"" + text + "\""; }
+
 void ReleaseCapture() {
     if (TControl* holder = CaptureHolder()) holder->SetMouseCapture(false);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -294,7 +303,7 @@ void TControl::SetParent(TWinControl* parent) {
     bool wasVisible = Visible();
     setParent(parent);
     if (parent && parentFont_) ParentFontChanged();
-    setVisible(wasVisible || !isWindow());
+    setVisible(wasVisible);
 }
 
 TForm* TControl::ParentForm() const {
@@ -475,7 +484,7 @@ std::string TControl::DescribeState() const {
     std::string s = "Visible=" + std::to_string(Visible()) + " Enabled=" + std::to_string(enabled_) +
                     " Left=" + std::to_string(Left()) + " Top=" + std::to_string(Top()) +
                     " Width=" + std::to_string(Width()) + " Height=" + std::to_string(Height());
-    if (!caption_.empty()) s += " Caption=" + Quoted(caption_);
+    if (!caption_.empty()) s += " Caption=" + QuotedText(caption_);
     return s;
 }
 

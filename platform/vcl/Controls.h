@@ -250,6 +250,13 @@ protected:
     TCanvas& SurfaceCanvas();
     virtual void Paint() {}
 
+    // Stores a property's new value and repaints when it changed.
+    template <typename T>
+    void SetAndInvalidate(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Invalidate();
+    }
     // Qt's focus policy from TabStop and the kind of control.
     void UpdateFocusPolicy();
     // Routes the input of a Qt widget that fills this control through it.
@@ -342,6 +349,10 @@ uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 int QtKeyOf(uint16_t virtualKey);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 Qt::KeyboardModifiers ModifiersOf(TShiftState shift);
+// DrawText's horizontal flag for an alignment.
+unsigned AlignmentFlags(TAlignment alignment);
+// A text as DescribeState shows it: in double quotes.
+std::string QuotedText(const std::string& text);
 // Releases the mouse capture of whatever control holds it.
 void ReleaseCapture();
 // The control under a screen point (nullptr when none).

@@ -66,8 +66,6 @@ void OnGuiThread(Fn fn) {
     else QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 std::string FileNameOf(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 int ShowQtMessageBox(HWND owner, const std::string& text, const std::string& caption, uint32_t flags) {
@@ -79,7 +77,7 @@ int ShowQtMessageBox(HWND owner, const std::string& text, const std::string& cap
         case MB_ICONASTERISK: icon = QMessageBox::Information; break;
         default: break;
     }
-    QMessageBox box(icon, Q(caption), Q(text), QMessageBox::NoButton, OwnerWidget(owner));
+    QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::NoButton, OwnerWidget(owner));
     static const std::pair<int, const char*> kCaptions[] = {
         {IDOK, "OK"},       {IDCANCEL, "Cancel"}, {IDABORT, "&Abort"}, {IDRETRY, "&Retry"},
         {IDIGNORE, "&Ignore"}, {IDYES, "&Yes"},  {IDNO, "&No"},
@@ -135,7 +133,7 @@ void GuiPostMessageBox(HWND owner, const std::string& text, const std::string& c
 
 // "Text files|*.txt;*.text|All|*" becomes "Text files (*.txt *.text);;All (*)".
 QString QtFilter(const std::string& filter) {
-    QStringList parts = Q(filter).split('|');
+    QStringList parts = ToQString(filter).split('|');
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -235,13 +233,13 @@ bool TOpenDialog::Execute() {
     if (auto unshown = UnshownFiles(request)) {
         chosen = *unshown;
     } else {
-        QFileDialog dialog(OwnerWidget(kNoWindow), Q(Title), Q(InitialDir), QtFilter(Filter));
+        QFileDialog dialog(OwnerWidget(kNoWindow), ToQString(Title), ToQString(InitialDir), QtFilter(Filter));
         dialog.setAcceptMode(saving_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(saving_            ? QFileDialog::AnyFile
                            : AllowMultiSelect ? QFileDialog::ExistingFiles
                                               : QFileDialog::ExistingFile);
-        if (!DefaultExt.empty()) dialog.setDefaultSuffix(Q(DefaultExt));
-        if (!FileName.empty()) dialog.selectFile(Q(FileName));
+        if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQString(DefaultExt));
+        if (!FileName.empty()) dialog.selectFile(ToQString(FileName));
         if (dialog.exec() == QDialog::Accepted)
             for (const QString& name : dialog.selectedFiles()) chosen.push_back(FileNameOf(name));
     }
@@ -258,7 +256,7 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
         folder = unshown->front();
         return true;
     }
-    QString chosen = QFileDialog::getExistingDirectory(OwnerWidget(kNoWindow), Q(caption), Q(request.initial));
+    QString chosen = QFileDialog::getExistingDirectory(OwnerWidget(kNoWindow), ToQString(caption), ToQString(request.initial));
     if (chosen.isEmpty()) return false;
     folder = FileNameOf(chosen);
     return true;

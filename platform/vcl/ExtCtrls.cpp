@@ -4,15 +4,6 @@
 
 namespace {
 
-unsigned AlignmentFlags(TAlignment alignment) {
-    switch (alignment) {
-        case taCenter: return DT_CENTER;
-        case taRightJustify: return DT_RIGHT;
-        case taLeftJustify: break;
-    }
-    return DT_LEFT;
-}
-
 void BevelColors(TBevelCut cut, TColor& top, TColor& bottom) {
     top = cut == bvLowered ? clBtnShadow : clBtnHighlight;
     bottom = cut == bvLowered ? clBtnHighlight : clBtnShadow;
@@ -38,25 +29,16 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
 
 TCustomPanel::TCustomPanel(TWinControl* parent) : TCustomControl(parent) { SetBounds(0, 0, 185, 41); }
 
-void TCustomPanel::SetBevelOuter(TBevelCut bevel) {
-    bevelOuter_ = bevel;
-    Invalidate();
-}
+void TCustomPanel::SetBevelOuter(TBevelCut bevel) { SetAndInvalidate(bevelOuter_, bevel); }
 
-void TCustomPanel::SetBevelInner(TBevelCut bevel) {
-    bevelInner_ = bevel;
-    Invalidate();
-}
+void TCustomPanel::SetBevelInner(TBevelCut bevel) { SetAndInvalidate(bevelInner_, bevel); }
 
 void TCustomPanel::SetBevelWidth(int width) {
     bevelWidth_ = std::max(1, width);
     Invalidate();
 }
 
-void TCustomPanel::SetAlignment(TAlignment alignment) {
-    alignment_ = alignment;
-    Invalidate();
-}
+void TCustomPanel::SetAlignment(TAlignment alignment) { SetAndInvalidate(alignment_, alignment); }
 
 void TCustomPanel::Paint() {
     TCanvas& canvas = Canvas();
@@ -96,20 +78,11 @@ void TImage::SetAutoSize(bool autoSize) {
     PictureChanged();
 }
 
-void TImage::SetStretch(bool stretch) {
-    stretch_ = stretch;
-    Invalidate();
-}
+void TImage::SetStretch(bool stretch) { SetAndInvalidate(stretch_, stretch); }
 
-void TImage::SetCenter(bool center) {
-    center_ = center;
-    Invalidate();
-}
+void TImage::SetCenter(bool center) { SetAndInvalidate(center_, center); }
 
-void TImage::SetTransparent(bool transparent) {
-    transparent_ = transparent;
-    Invalidate();
-}
+void TImage::SetTransparent(bool transparent) { SetAndInvalidate(transparent_, transparent); }
 
 void TImage::Paint() {
     TGraphic* graphic = picture_.Graphic();

@@ -12,24 +12,11 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-unsigned AlignmentFlags(TAlignment alignment) {
-    switch (alignment) {
-        case taCenter: return DT_CENTER;
-        case taRightJustify: return DT_RIGHT;
-        case taLeftJustify: break;
-    }
-    return DT_LEFT;
-}
-
 // The control's surface, for drawing with the Qt style.
 QImage* StyleTarget(TCanvas& canvas) {
     canvas.Release();
     return canvas.Target();
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -39,15 +26,9 @@ TLabel::TLabel(TWinControl* parent) : TGraphicControl(parent) {
     SetBounds(0, 0, 65, 17);
 }
 
-void TLabel::SetAlignment(TAlignment alignment) {
-    alignment_ = alignment;
-    Invalidate();
-}
+void TLabel::SetAlignment(TAlignment alignment) { SetAndInvalidate(alignment_, alignment); }
 
-void TLabel::SetLayout(TTextLayout layout) {
-    layout_ = layout;
-    Invalidate();
-}
+void TLabel::SetLayout(TTextLayout layout) { SetAndInvalidate(layout_, layout); }
 
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
@@ -60,10 +41,7 @@ void TLabel::SetWordWrap(bool wordWrap) {
     Invalidate();
 }
 
-void TLabel::SetTransparent(bool transparent) {
-    transparent_ = transparent;
-    Invalidate();
-}
+void TLabel::SetTransparent(bool transparent) { SetAndInvalidate(transparent_, transparent); }
 
 unsigned TLabel::TextFlags() const {
     unsigned flags = DT_EXPANDTABS | AlignmentFlags(alignment_) | (wordWrap_ ? DT_WORDBREAK : 0);
@@ -107,10 +85,7 @@ void TLabel::Paint() {
 
 TStaticText::TStaticText(TWinControl* parent) : TCustomControl(parent) { SetBounds(0, 0, 65, 17); }
 
-void TStaticText::SetAlignment(TAlignment alignment) {
-    alignment_ = alignment;
-    Invalidate();
-}
+void TStaticText::SetAlignment(TAlignment alignment) { SetAndInvalidate(alignment_, alignment); }
 
 void TStaticText::Paint() {
     TCanvas& canvas = Canvas();
@@ -147,7 +122,7 @@ void TEdit::SelectAll() { edit_->selectAll(); }
 void TEdit::Change() { Fire(OnChange, this); }
 
 void TEdit::CaptionChanged() {
-    if (!fromUser_) edit_->setText(Q(Caption()));
+    if (!fromUser_) edit_->setText(ToQString(Caption()));
 }
 
 void TEdit::ColorChanged() {
@@ -156,7 +131,7 @@ void TEdit::ColorChanged() {
     edit_->setPalette(palette);
 }
 
-std::string TEdit::DescribeState() const { return TWinControl::DescribeState() + " Text=" + Quoted(Text()); }
+std::string TEdit::DescribeState() const { return TWinControl::DescribeState() + " Text=" + QuotedText(Text()); }
 
 // ---- TButton
 
@@ -178,7 +153,7 @@ void TButton::PaintButton(const std::string& text) {
     QStyleOptionButton option;
     option.initFrom(this);
     option.rect = rect();
-    option.text = Q(text);
+    option.text = ToQString(text);
     option.state |= pressed_ ? QStyle::State_Sunken : QStyle::State_Raised;
     if (hot_) option.state |= QStyle::State_MouseOver;
     if (Default) option.features |= QStyleOptionButton::DefaultButton;
@@ -250,7 +225,7 @@ void TCustomCheckBox::Paint() {
     QStyleOptionButton option;
     option.initFrom(this);
     option.rect = rect();
-    option.text = Q(Caption());
+    option.text = ToQString(Caption());
     option.state |= checked_ ? QStyle::State_On : QStyle::State_Off;
     if (pressed_) option.state |= QStyle::State_Sunken;
     if (Focused()) option.state |= QStyle::State_HasFocus;
@@ -424,7 +399,7 @@ std::vector<std::string> TComboBox::Items() const {
 void TComboBox::SetItems(const std::vector<std::string>& items) {
     fromCode_ = true;
     combo_->clear();
-    for (const std::string& item : items) combo_->addItem(Q(item));
+    for (const std::string& item : items) combo_->addItem(ToQString(item));
     combo_->setCurrentIndex(-1);
     fromCode_ = false;
 }
@@ -432,13 +407,13 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
 void TComboBox::AddItem(const std::string& text) {
     fromCode_ = true;
     int index = combo_->currentIndex();
-    combo_->addItem(Q(text));
+    combo_->addItem(ToQString(text));
     combo_->setCurrentIndex(index);
     fromCode_ = false;
 }
 
 void TComboBox::SetItem(int index, const std::string& text) {
-    if (index >= 0 && index < combo_->count()) combo_->setItemText(index, Q(text));
+    if (index >= 0 && index < combo_->count()) combo_->setItemText(index, ToQString(text));
 }
 
 void TComboBox::Clear() { SetItems({}); }
@@ -466,7 +441,7 @@ void TComboBox::Change() { Fire(OnChange, this); }
 
 std::string TComboBox::DescribeState() const {
     return TWinControl::DescribeState() + " ItemIndex=" + std::to_string(ItemIndex()) +
-           " Count=" + std::to_string(Count()) + " Text=" + Quoted(ComboText());
+           " Count=" + std::to_string(Count()) + " Text=" + QuotedText(ComboText());
 }
 
 // ---- TScrollBar
