@@ -31,6 +31,11 @@ DragManager& Drag() {
     return drag;
 }
 
+std::optional<QPoint>& LastCursorPos() {
+    static std::optional<QPoint> pos;
+    return pos;
+}
+
 QPointer<TControl>& CaptureHolder() {
     static QPointer<TControl> holder;
     return holder;
@@ -250,6 +255,11 @@ unsigned AlignmentFlags(TAlignment alignment) {
 
 std::string QuotedText(const std::string& text) { return "\"" + text + "\""; }
 
+TPoint GetCursorPos() {
+    QPoint p = LastCursorPos().value_or(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
 void ReleaseCapture() {
     if (TControl* holder = CaptureHolder()) holder->SetMouseCapture(false);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -467,15 +477,14 @@ void TControl::BeginDrag(bool immediate, int threshold) {
     DragManager& d = Drag();
     if (d.active) return;
     d.source = this;
-    d.start = QCursor::pos();
-    if (lastPressGlobal_) d.start = *lastPressGlobal_;
+    d.start = lastPressGlobal_.value_or(LastCursorPos().value_or(QCursor::pos()));
     d.threshold = threshold < 0 ? QApplication::startDragDistance() : threshold;
     d.active = false;
     if (immediate) StartDrag(d.start);
 }
 
 void TControl::EndDrag(bool drop) {
-    if (Drag().source == this) FinishDrag(drop, QCursor::pos());
+    if (Drag().source == this) FinishDrag(drop, LastCursorPos().value_or(QCursor::pos()));
 }
 
 bool TControl::Dragging() const { return Drag().source == this && Drag().active; }
@@ -535,6 +544,7 @@ bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) 
 
 void TControl::HandleMousePress(TMouseButton button, TShiftState shift, QPoint pos, QPoint globalPos,
                                 bool doubleClick) {
+    LastCursorPos() = globalPos;
     Application.CancelHint();
     if (Drag().active) {
         if (button == mbRight) FinishDrag(false, globalPos);
@@ -560,6 +570,7 @@ void TControl::HandleMousePress(TMouseButton button, TShiftState shift, QPoint p
 }
 
 void TControl::HandleMouseMove(TShiftState shift, QPoint pos, QPoint globalPos) {
+    LastCursorPos() = globalPos;
     DragManager& d = Drag();
     if (d.source == this) {
         if (!d.active && PastThreshold(d.start, globalPos, d.threshold)) StartDrag(globalPos);
@@ -578,6 +589,7 @@ void TControl::HandleMouseMove(TShiftState shift, QPoint pos, QPoint globalPos) 
 }
 
 void TControl::HandleMouseRelease(TMouseButton button, TShiftState shift, QPoint pos, QPoint globalPos) {
+    LastCursorPos() = globalPos;
     DragManager& d = Drag();
     if (d.source == this) {
         bool active = d.active;
@@ -605,7 +617,7 @@ void TControl::HandleMouseRelease(TMouseButton button, TShiftState shift, QPoint
 
 bool TControl::HandleKeyDown(uint16_t key, TShiftState shift) {
     if (key == VK_ESCAPE && Drag().active) {
-        FinishDrag(false, QCursor::pos());
+        FinishDrag(false, LastCursorPos().value_or(QCursor::pos()));
         return true;
     }
     QPointer<TControl> self(this);
@@ -632,6 +644,7 @@ TKeyChar TControl::HandleKeyPress(TKeyChar key) {
 }
 
 bool TControl::HandleMouseWheel(TShiftState shift, int wheelDelta, QPoint globalPos) {
+    LastCursorPos() = globalPos;
     QPointer<TControl> self(this);
     for (TControl* c = this; c; c = c->Parent()) {
         bool handled = false;

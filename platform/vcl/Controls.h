@@ -353,6 +353,9 @@ Qt::KeyboardModifiers ModifiersOf(TShiftState shift);
 unsigned AlignmentFlags(TAlignment alignment);
 // A text as DescribeState shows it: in double quotes.
 std::string QuotedText(const std::string& text);
+// The pointer's screen position as the last mouse event over a control reported it (the
+// system's before any), so synthesized input moves it too.
+TPoint GetCursorPos();
 // Releases the mouse capture of whatever control holds it.
 void ReleaseCapture();
 // The control under a screen point (nullptr when none).

@@ -22,6 +22,7 @@
 #include "platform/win/MessageBox.h"
 
 TApplication Application;
+TScreen Screen;
 
 void GuardHandler(const std::function<void()>& fn) {
     try {
@@ -53,6 +54,10 @@ QString HintDisplayText(const std::string& text) {
 TRect ScreenRectOf(const TControl* control) {
     QPoint topLeft = control->mapToGlobal(QPoint(0, 0));
     return Bounds(topLeft.x(), topLeft.y(), control->width(), control->height());
+}
+
+void RaiseWindow(QWidget* window) {
+    if (QGuiApplication::platformName() != "offscreen") window->raise();  // offscreen windows have no stacking
 }
 
 Qt::Edges EdgesOfSizeCommand(WPARAM command) {
@@ -182,7 +187,7 @@ void TForm::Show() {
 void TForm::Hide() { setVisible(false); }
 
 void TForm::BringToFront() {
-    if (QGuiApplication::platformName() != "offscreen") raise();  // offscreen windows have no stacking
+    RaiseWindow(this);
     activateWindow();
 }
 
@@ -523,6 +528,7 @@ TForm* TApplication::FindForm(const std::string& nameOrClass) const {
 }
 
 int TApplication::Run() {
+    if (!Icon.isNull()) QApplication::setWindowIcon(Icon);
     if (ShowMainForm && mainForm_ && !terminated_) mainForm_->Show();
     if (const char* script = std::getenv("SORVEK_AUTOMATION"); script && *script && !terminated_)
         StartAutomation(script);
@@ -547,6 +553,11 @@ void TApplication::Terminate(int exitCode) {
 void TApplication::ProcessMessages() {
     QCoreApplication::processEvents();
     CheckSynchronize();
+}
+
+void TApplication::RestoreTopMosts() {
+    for (TForm* form : forms_)
+        if (form->FormStyle() == fsStayOnTop && form->Visible()) RaiseWindow(form);
 }
 
 void TApplication::DestroyForms() {
@@ -585,4 +596,16 @@ void TApplication::HandleException(std::exception_ptr error) {
         return;
     }
     ShowException(message);
+}
+
+// ---- TScreen
+
+int TScreen::Width() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
 }

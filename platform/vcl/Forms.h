@@ -171,6 +171,7 @@ public:
     void Initialize();
 
     std::string Title;
+    // The icon of every window (set before Run).
     QIcon Icon;
     bool ShowMainForm = true;
 
@@ -206,6 +207,8 @@ public:
     void Terminate(int exitCode = 0);
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
+    // Raises the visible stay-on-top forms above the others.
+    void RestoreTopMosts();
 
     // The standard error box: the message (with a full stop added) under the title.
     void ShowException(const std::string& message);
@@ -235,3 +238,12 @@ private:
 };
 
 extern TApplication Application;
+
+// The primary screen.
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+};
+
+extern TScreen Screen;

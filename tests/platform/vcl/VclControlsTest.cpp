@@ -247,6 +247,7 @@ TEST(VclDrag, StartsPastTheSystemDistanceAndDropsOnAnAcceptingTarget) {
     SendMouseMove(&source, {10 + distance, 10}, ssLeft);
     EXPECT_TRUE(source.Dragging());
     SendMouseMove(&source, {250, 20}, ssLeft);
+    EXPECT_EQ(GetCursorPos(), source.ClientToScreen({250, 20}));
     SendMouseUp(&source, mbLeft, {250, 20}, ssLeft);
     EXPECT_EQ(log.Take(), (Lines{"start", "enter", "drop 50,20 from source", "end on target"}));
     EXPECT_EQ(clicks, 1);

@@ -4,7 +4,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "platform/vcl/FormHooks.h"
 #include "platform/vcl/Forms.h"
@@ -159,6 +162,28 @@ TEST(VclForms, FilesDroppedFromTheDesktopArriveAsNames) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     EXPECT_EQ(dropped, (std::vector<std::string>{"/music/a b.mp3", "/music/Folder"}));
+}
+
+class SynchronizingThread : public TThread {
+public:
+    SynchronizingThread() : TThread(true) {}
+    std::atomic<bool> ranOnGuiThread{false};
+
+protected:
+    void Execute() override {
+        Synchronize([this] { ranOnGuiThread = IsGuiThread(); });
+    }
+};
+
+TEST(VclForms, WorkHandedToTheGuiThreadRunsInQtsLoop) {
+    SynchronizingThread thread;
+    thread.Start();
+    for (int i = 0; i < 5000 && !thread.Finished(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(thread.Finished());
+    EXPECT_TRUE(thread.ranOnGuiThread);
 }
 
 TEST(VclForms, ApplicationSetsNumbersBackToC) {
