@@ -14,6 +14,7 @@
 #include "platform/vcl/Input.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/Menus.h"
+#include "platform/win/Conversions.h"
 #include "platform/win/TextFile.h"
 
 namespace {
@@ -56,8 +57,18 @@ TControl* ResolveControl(const std::string& name) {
     return control;
 }
 
+bool IsNumber(const std::string& text) {
+    int32_t value;
+    return TryStrToInt(text, value) && value >= 0 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+int Milliseconds(const std::string& text) {
+    if (!IsNumber(text)) throw AutomationError("wait needs milliseconds, not \"" + text + "\"");
+    return StrToInt(text);
+}
+
 int LineOf(TCustomListBox* list, const std::string& item) {
-    if (!item.empty() && item.find_first_not_of("0123456789") == std::string::npos) return std::stoi(item);
+    if (IsNumber(item)) return StrToInt(item);
     for (int i = 0; i < list->Items().Count(); ++i)
         if (list->Items()[i] == item) return i;
     throw AutomationError("no line " + item);
@@ -108,15 +119,20 @@ public:
     explicit Runner(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
     void Step() {
+        if (Application.Terminated()) return;
         while (next_ < lines_.size()) {
             size_t number = ++next_;
             std::string rest = lines_[number - 1];
             std::string command = NextWord(rest);
             if (command.empty() || command[0] == '#') continue;
             try {
-                int waitMs = Execute(command, rest);
-                if (Application.Terminated()) return;
-                QTimer::singleShot(waitMs, [this] { Step(); });
+                if (command == "wait") {
+                    QTimer::singleShot(Milliseconds(NextWord(rest)), [this] { Step(); });
+                    return;
+                }
+                // Queued first, so the script goes on while this command waits in a modal loop.
+                QTimer::singleShot(0, [this] { Step(); });
+                Execute(command, rest);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "automation: line %zu: %s\n", number, e.what());
                 Application.Terminate(kFailureExitCode);
@@ -127,16 +143,14 @@ public:
     }
 
 private:
-    // Runs one command; answers how long to let the application run before the next.
-    int Execute(const std::string& command, std::string rest) {
-        if (command == "wait") return std::max(0, std::stoi(NextWord(rest)));
+    void Execute(const std::string& command, std::string rest) {
         if (command == "quit") {
             Application.Terminate();
-            return 0;
+            return;
         }
         if (command == "answer") {
             Answer(rest);
-            return 0;
+            return;
         }
         std::string name = NextWord(rest);
         if (name.empty()) throw AutomationError(command + " needs a name");
@@ -173,7 +187,6 @@ private:
         } else {
             throw AutomationError("unknown command " + command);
         }
-        return 0;
     }
 
     std::vector<std::string> lines_;

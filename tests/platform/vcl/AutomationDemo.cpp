@@ -9,6 +9,24 @@
 
 namespace {
 
+// A modal dialog with one button.
+class TAboutForm : public TForm {
+public:
+    TAboutForm() : TForm("TAboutForm") {
+        SetName("AboutForm");
+        SetCaption("About");
+        SetBorderStyle(bsDialog);
+        SetBounds(150, 150, 200, 80);
+        auto* ok = new TButton(this);
+        ok->SetName("Ok");
+        ok->SetCaption("OK");
+        ok->SetBounds(60, 30, 80, 25);
+        ok->ModalResult = mrOk;
+    }
+};
+
+TAboutForm* AboutForm = nullptr;
+
 class TDemoForm : public TForm {
 public:
     TDemoForm() : TForm("TDemoForm") {
@@ -35,6 +53,14 @@ public:
         Apply->OnClick = [this](TObject*) {
             Result->SetCaption("Applied " + Number->Text());
             Progress->SetProgress(Progress->Progress() + 25);
+        };
+        auto* about = Make<TSpeedButton>("About", 392, 6, 20, 20);
+        about->SetCaption("?");
+        about->SetFlat(true);
+        about->Font().SetColor(clWhite);
+        about->OnClick = [this](TObject*) {
+            int result = AboutForm->ShowModal();
+            Result->SetCaption("About closed with " + std::to_string(result));
         };
         Loop = Make<TCheckBox>("Loop", 300, 42, 110, 20);
         Loop->SetCaption("Repeat all");
@@ -95,5 +121,6 @@ int main(int argc, char** argv) {
     Application.Initialize(argc, argv);
     Application.Title = "Automation demo";
     Application.CreateForm(DemoForm);
+    Application.CreateForm(AboutForm);
     return Application.Run();
 }

@@ -59,6 +59,16 @@ quit
     EXPECT_EQ(picture.height(), 260);
 }
 
+TEST(VclAutomation, TheScriptGoesOnWhileAModalFormWaits) {
+    testsupport::TempDir dir;
+    RunResult run = RunDemo(dir, "click DemoForm.About\nwait 20\ndump AboutForm\nclick AboutForm.Ok\nwait 20\n"
+                                 "dump DemoForm.Result\ndump AboutForm\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("AboutForm: ClassName=TAboutForm Visible=1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Caption=\"About closed with 1\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("AboutForm: ClassName=TAboutForm Visible=0"), std::string::npos) << run.output;
+}
+
 TEST(VclAutomation, AFailingCommandEndsWithExitCode3) {
     testsupport::TempDir dir;
     RunResult run = RunDemo(dir, "click DemoForm.NoSuchButton\nquit\n");
