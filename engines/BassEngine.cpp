@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engines/spectrum_vis.h"
 #include "platform/bass/BassCd.h"
 #include "platform/bass/BassWma.h"
 #include "platform/win/FileSystem.h"
@@ -180,4 +181,22 @@ int32_t TBass::GetCDTrackLength(int32_t Track) {
     DWORD bytes = BASS_CD_GetTrackLength(0, DWORD(Track - 1));
     if (bytes == 0xFFFFFFFF) return -1;  // the disc went away
     return int32_t(bytes / kCdBytesPerSecond) * 1000;
+}
+
+void TBass::SpectrumOn(int Width, int Height) {
+    Spectrum = std::make_unique<TSpectrum>(Width, Height);
+    Spectrum->DrawMode = 1;
+    Spectrum->BarWidth = 3;
+    Spectrum->MaxLevel = Height - 2;
+    Spectrum->BarFall = 2;
+    Spectrum->PeakFall = 1;
+}
+
+void TBass::SpectrumOff() { Spectrum.reset(); }
+
+void TBass::DrawSpectrum(TCanvas* DC) {
+    if (BassState != 1 || !Spectrum) return;
+    float magnitudes[TSpectrum::kMagnitudes] = {};
+    BASS_ChannelGetData(Channel, magnitudes, BASS_DATA_FFT1024);
+    Spectrum->Draw(DC, magnitudes, 1, 1);
 }

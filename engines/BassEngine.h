@@ -9,6 +9,9 @@
 
 #include "platform/bass/Bass.h"
 
+class TCanvas;
+class TSpectrum;
+
 // The sixteen band centres in Hz, band 1 first; each band is 10 semitones wide.
 inline constexpr std::array<float, 16> kEqBandCentres = {80,   140,  230,  390,  560,   720,   880,   1200,
                                                          2000, 4000, 6000, 8000, 10000, 12000, 14000, 16000};
@@ -45,11 +48,19 @@ public:
     // Track counted from 1; whole seconds in ms; -1 past the kept track count.
     int32_t GetCDTrackLength(int32_t Track);
 
+    // A renderer of the size in bars, replacing any earlier one.
+    void SpectrumOn(int Width, int Height);
+    void SpectrumOff();
+    // While a track plays: the FFT of what is heard, drawn onto DC.
+    void DrawSpectrum(TCanvas* DC);
+    const TSpectrum* SpectrumRenderer() const { return Spectrum.get(); }
+
 private:
     HSTREAM OpenChannel(const std::string& FileName);
     void AddEqualizer();
     void FreeChannel();
 
+    std::unique_ptr<TSpectrum> Spectrum;
     std::array<HFX, 17> FX{};          // bands 1..16
     std::array<int32_t, 17> Gains{};   // bands 1..16
     bool EQOn = false;

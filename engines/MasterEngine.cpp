@@ -86,6 +86,18 @@ std::string TMasterEngine::GetCDID() { return Bass.GetCDID(); }
 int32_t TMasterEngine::GetCDTrackCount() { return Bass.GetCDTrackCount(); }
 int32_t TMasterEngine::GetCDTrackLength(int32_t Track) { return Bass.GetCDTrackLength(Track); }
 
+void TMasterEngine::SpectrumOn(int Width, int Height) {
+    if (IsBass()) Bass.SpectrumOn(Width, Height);
+}
+
+void TMasterEngine::SpectrumOff() {
+    if (IsBass()) Bass.SpectrumOff();
+}
+
+void TMasterEngine::DrawSpectrum(TCanvas* DC) {
+    if (IsBass()) Bass.DrawSpectrum(DC);
+}
+
 void TMasterEngine::StartExternalPlayer() {
     if (ExternalPlayerWindow() == kNoWindow && !ApolloPath.empty() &&
         StartProgramFile(ApolloPath, {}, SW_SHOWMINIMIZED)) {

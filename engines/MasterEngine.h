@@ -10,6 +10,9 @@
 #include "engines/ApolloEngine.h"
 #include "engines/BassEngine.h"
 
+class TCanvas;
+class TPanel;
+
 class TMasterEngine {
 public:
     explicit TMasterEngine(HWND Wnd);
@@ -39,6 +42,13 @@ public:
     std::string GetCDID();
     int32_t GetCDTrackCount();
     int32_t GetCDTrackLength(int32_t Track);
+
+    // The analyser: drawn by the BASS engine; nothing for the external player.
+    void SpectrumOn(int Width, int Height);
+    void SpectrumOff();
+    // The BASS engine takes its canvas with every draw; Panel is for an engine with a control of its own.
+    void SetSpectrumOutput(TCanvas* DC, TPanel* Panel) {}
+    void DrawSpectrum(TCanvas* DC);
 
     // Stops the engine selected so far and continues its track on the new one, at the same
     // position, paused when it was paused. Selecting "APOLLO" first starts the external player

@@ -31,6 +31,7 @@ const std::map<std::string, std::string>& Recipes() {
         {"eightbit.mp3", Sox("1 sine 440 vol 0.5", "-r 22050 -c 1 -b 8 -e unsigned-integer -t wav")},
         {"second.mp3", ToMp3("1 sine 440 vol 0.5")},
         {"long.mp3", ToMp3("100 sine 330 vol 0.5")},
+        {"pink.mp3", ToMp3("3 pinknoise vol 0.5")},
         {"song.ogg", "sox -n -r 44100 -c 2 -b 16 -t wav - synth 2 sine 440 vol 0.5 | oggenc -Q -o \"$OUT\" -"},
         {"song.wma", "ffmpeg -v error -f lavfi -i sine=frequency=440:duration=2 -af volume=4 -ac 2 -c:a wmav2 -b:a 128k -f asf -y \"$OUT\""},
         {"garbage.mp3", "head -c 65536 /dev/zero | tr '\\000' '\\245' > \"$OUT\""},

@@ -14,6 +14,7 @@ namespace testsupport {
 //   "second.mp3"     1 s, 440 Hz, lame
 //   "second.wav"     1 s, 440 Hz, 44.1 kHz stereo 16-bit
 //   "long.mp3"       100 s, 330 Hz, lame
+//   "pink.mp3"       3 s of pink noise, lame
 //   "song.ogg"       2 s, oggenc
 //   "song.wma"       2 s, FFmpeg's wmav2 encoder
 //   "mono22k.wav"    2 s, 22.05 kHz mono 16-bit
