@@ -1,11 +1,15 @@
 #include "platform/vcl/Jpeg.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
 
 namespace {
+
+// Skin pictures are small; a header promising more than this is refused before any allocation.
+constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -29,6 +33,13 @@ struct Decoder {
     QImage image;
 };
 
+bool RefuseSize(Decoder& d) {
+    std::snprintf(d.errors.message, sizeof d.errors.message, "Picture too large (%ux%u)", d.info.output_width,
+                  d.info.output_height);
+    jpeg_destroy_decompress(&d.info);
+    return false;
+}
+
 bool Decode(Decoder& d, std::string_view bytes) {
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = OnError;
@@ -41,14 +52,11 @@ bool Decode(Decoder& d, std::string_view bytes) {
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = JCS_EXT_BGRA;  // QImage's ARGB32 byte order on little-endian machines
+    jpeg_calc_output_dimensions(&d.info);
+    if (uint64_t(d.info.output_width) * d.info.output_height > kMaxPixels) return RefuseSize(d);
     jpeg_start_decompress(&d.info);
     d.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_ARGB32);
-    if (d.image.isNull()) {
-        std::snprintf(d.errors.message, sizeof d.errors.message, "Picture too large (%ux%u)",
-                      d.info.output_width, d.info.output_height);
-        jpeg_destroy_decompress(&d.info);
-        return false;
-    }
+    if (d.image.isNull()) return RefuseSize(d);
     while (d.info.output_scanline < d.info.output_height) {
         JSAMPROW row = d.image.scanLine(int(d.info.output_scanline));
         jpeg_read_scanlines(&d.info, &row, 1);

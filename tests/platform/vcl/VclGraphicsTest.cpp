@@ -178,5 +178,16 @@ TEST(VclJpeg, GoodBrokenAndMissingFiles) {
         EXPECT_NE(std::string(e.what()).find("Not a JPEG file"), std::string::npos) << e.what();
     }
     EXPECT_THROW(TJPEGImage().LoadFromBytes(""), EJPEG);
+    // A header promising 60000 x 60000 pixels is refused before anything is allocated.
+    std::string huge = good;
+    size_t frame = huge.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    huge.replace(frame + 5, 4, "\xEA\x60\xEA\x60");
+    try {
+        TJPEGImage().LoadFromBytes(huge);
+        FAIL();
+    } catch (const EJPEG& e) {
+        EXPECT_NE(std::string(e.what()).find("Picture too large (60000x60000)"), std::string::npos) << e.what();
+    }
 }
 }  // namespace
