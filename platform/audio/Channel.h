@@ -74,9 +74,10 @@ public:
     // Mixer side, with AudioMutex held: adds frames frames of 44.1 kHz stereo to mix. Answers
     // true when the channel reached its end during this period.
     bool MixInto(float* mix, size_t frames, uint32_t outputRate);
-    // Called by the channel table: what frees the channel (for autoFree) and runs its syncs.
-    void SetFreeHook(std::function<void()> hook) { freeHook_ = std::move(hook); }
+    // Runs the end syncs of a channel that MixInto saw end, then frees it when it is autoFree.
     void RunEndSyncs();
+    // Set by the channel table: how an autoFree channel frees itself.
+    void SetFreeHook(std::function<void()> hook) { freeHook_ = std::move(hook); }
 
 private:
     struct EffectSlot {
@@ -90,7 +91,8 @@ private:
     };
 
     size_t Pull(float* out, size_t frames);
-    size_t PullResampled(float* stereo, size_t frames, uint32_t outputRate);
+    // Frames at the output rate, in the channel's own channels.
+    size_t PullResampled(float* out, size_t frames, uint32_t outputRate);
     void Remember(const float* samples, size_t frames);
     void ResetResampler();
     void Finish();

@@ -25,7 +25,8 @@ public:
     virtual ~Decoder() = default;
     virtual StreamFormat Format() const = 0;
     virtual SourceKind Kind() const = 0;
-    // Decodes up to frames frames into out (Format().channels floats a frame); 0 at the end.
+    // Decodes up to frames frames into out (Format().channels floats a frame); fewer only at the
+    // end, 0 once there.
     virtual size_t Read(float* out, size_t frames) = 0;
     // Moves to a frame counted from the start; false when the source cannot go there.
     virtual bool Seek(uint64_t frame) = 0;

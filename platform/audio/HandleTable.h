@@ -30,18 +30,19 @@ public:
     }
 
     std::shared_ptr<T> Find(uint32_t handle) const {
-        const Slot* slot = SlotOf(handle);
-        return slot ? slot->object : nullptr;
+        uint32_t index = IndexOf(handle);
+        return index ? slots_[index - 1].object : nullptr;
     }
 
     // The object, now out of the table; null for a stale or unknown handle.
     std::shared_ptr<T> Remove(uint32_t handle) {
-        Slot* slot = const_cast<Slot*>(SlotOf(handle));
-        if (!slot) return nullptr;
-        std::shared_ptr<T> object = std::move(slot->object);
-        slot->object.reset();
-        slot->generation = slot->generation == 0xFFFF ? 1 : slot->generation + 1;
-        free_.push_back((handle & 0xFFFF) - 1);
+        uint32_t index = IndexOf(handle);
+        if (!index) return nullptr;
+        Slot& slot = slots_[index - 1];
+        std::shared_ptr<T> object = std::move(slot.object);
+        slot.object.reset();
+        slot.generation = slot.generation == 0xFFFF ? 1 : slot.generation + 1;
+        free_.push_back(index - 1);
         return object;
     }
 
@@ -64,12 +65,12 @@ private:
         std::shared_ptr<T> object;
     };
 
-    const Slot* SlotOf(uint32_t handle) const {
-        uint32_t index = (handle & 0xFFFF);
-        if (index == 0 || index > slots_.size()) return nullptr;
+    // The slot number plus 1 of a live handle, 0 for a stale or unknown one.
+    uint32_t IndexOf(uint32_t handle) const {
+        uint32_t index = handle & 0xFFFF;
+        if (index == 0 || index > slots_.size()) return 0;
         const Slot& slot = slots_[index - 1];
-        if (!slot.object || slot.generation != handle >> 16) return nullptr;
-        return &slot;
+        return slot.object && slot.generation == handle >> 16 ? index : 0;
     }
 
     std::vector<Slot> slots_;

@@ -22,7 +22,6 @@ constexpr QWORD kPositionError = ~QWORD(0);
 constexpr size_t kFftFrames = 1024;
 
 std::atomic<DWORD> maxVolume{100};
-std::atomic<DWORD> bufferMilliseconds{500};
 
 struct FxEntry {
     std::weak_ptr<audio::Channel> channel;
@@ -134,8 +133,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const void* dsguid
 BOOL BASS_SetConfig(DWORD option, DWORD value) {
     switch (option) {
     case BASS_CONFIG_BUFFER:
-        // The mixer renders 10 ms at a time; the length is kept as the library keeps it.
-        bufferMilliseconds = std::clamp<DWORD>(value, 10, 5000);
+        // The mixer renders 10 ms at a time, just before they are heard: there is no buffer to size.
         return 1;
     case BASS_CONFIG_MAXVOL:
         if (value == 0) return 0;
