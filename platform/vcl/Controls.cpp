@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -202,6 +203,18 @@ uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_AsciiTilde: return VK_OEM_3;
         default: return 0;
     }
+}
+
+uint16_t VirtualKeyOf(const QKeyEvent& event) {
+    uint16_t vk = VirtualKeyOf(event.key(), event.modifiers());
+    if (vk) return vk;
+    // X11 (xkb) key codes of the digit and letter rows.
+    static const std::pair<uint32_t, const char*> kRows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"},
+                                                            {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    uint32_t code = event.nativeScanCode();
+    for (const auto& [first, keys] : kRows)
+        if (code >= first && code < first + std::strlen(keys)) return uint16_t(keys[code - first]);
+    return 0;
 }
 
 int QtKeyOf(uint16_t vk) {
@@ -770,7 +783,7 @@ void TControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool TControl::KeyEvent(QKeyEvent* event, bool press) {
-    uint16_t vk = VirtualKeyOf(event->key(), event->modifiers());
+    uint16_t vk = VirtualKeyOf(*event);
     TShiftState shift = ShiftStateOf(event->modifiers());
     if (!press) {
         if (event->isAutoRepeat()) return true;
@@ -875,7 +888,7 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             if (forwardingKey_) return false;
             auto* e = static_cast<QKeyEvent*>(event);
-            uint16_t vk = VirtualKeyOf(e->key(), e->modifiers());
+            uint16_t vk = VirtualKeyOf(*e);
             TShiftState shift = ShiftStateOf(e->modifiers());
             QPointer<TControl> self(this);
             if (event->type() == QEvent::KeyRelease) return e->isAutoRepeat() ? false : vk && HandleKeyUp(vk, shift);

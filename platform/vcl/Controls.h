@@ -346,6 +346,9 @@ public:
 
 // The virtual-key code of a Qt key event (0 when it has none) and the shift state of modifiers.
 uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// The same for an event; a letter of another layout (Cyrillic) gives the key's Latin letter by
+// its key code (xkb), as Windows gives the key's code whatever the layout.
+uint16_t VirtualKeyOf(const QKeyEvent& event);
 int QtKeyOf(uint16_t virtualKey);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 Qt::KeyboardModifiers ModifiersOf(TShiftState shift);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <stdexcept>
 
 #include "platform/vcl/ExtCtrls.h"
@@ -94,6 +95,11 @@ TEST(VclKeys, VirtualKeysOfQtKeys) {
     EXPECT_EQ(VirtualKeyOf(Qt::Key_PageDown, {}), VK_NEXT);
     EXPECT_EQ(VirtualKeyOf(Qt::Key_Exclam, Qt::ShiftModifier), '1');
     EXPECT_EQ(VirtualKeyOf(Qt::Key_F5, {}), VK_F1 + 4);
+    // Ctrl+Z on a Russian layout arrives as Я on the Z key.
+    QKeyEvent ya(QEvent::KeyPress, 0x042F, Qt::ControlModifier, 52, 0, 0);
+    EXPECT_EQ(VirtualKeyOf(ya), 'Z');
+    QKeyEvent unknown(QEvent::KeyPress, 0x042F, Qt::NoModifier, 0, 0, 0);
+    EXPECT_EQ(VirtualKeyOf(unknown), 0);
     uint16_t key = 0;
     TShiftState shift;
     ASSERT_TRUE(ParseKeyName("Ctrl+Alt+Up", key, shift));
