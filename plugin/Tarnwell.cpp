@@ -2,9 +2,11 @@
 #include <cstdint>
 
 #include "platform/cdrom/CdDrives.h"
+#include "platform/vcl/Dialogs.h"
 #include "plugin/TarnwellPlugin.h"
 
 extern "C" __attribute__((visibility("default"))) TInputPlugin* Apollo_GetInputModule2(uint32_t unused, HWND host) {
     InstallCdDrives();
+    InstallGuiMessageBox();
     return new TTarnwellPlugin(unused, host);
 }

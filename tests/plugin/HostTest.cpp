@@ -26,8 +26,8 @@ protected:
         ::setenv("SORVEK_CDROM", ("D=" + (dir / "disc.cue").string()).c_str(), 1);
         ::setenv("SORVEK_BUS_DIR", dir.path().c_str(), 1);
     }
+    // The library stays loaded, as with a host, until the program ends.
     void TearDown() override {
-        if (library) dlclose(library);
         ::unsetenv("SORVEK_CDROM");
         ::unsetenv("SORVEK_ASPI_LIBRARY");
     }
@@ -57,43 +57,50 @@ TEST_F(HostTest, OnlyTheExportIsVisible) {
     EXPECT_EQ(names, std::vector<std::string>{"Apollo_GetInputModule2"});
 }
 
-TEST_F(HostTest, WalksBothTablesAndPlaysATrack) {
-    for (const char* aspi : {"", SORVEK_WNASPI32}) {
-        ::setenv("SORVEK_ASPI_LIBRARY", *aspi ? aspi : (dir / "none.so").c_str(), 1);
-        TInputPlugin* object = Load();
-        ASSERT_NE(object, nullptr);
-        const TInputPluginEntries& entries = *object->Entries();
-        EXPECT_STREQ(entries.GetDescription(object), "Tarnwell version 1.21");
-        EXPECT_EQ(std::memcmp(entries.GetFileFilter(object), "Compact disc digial audio\0*.CDA\0\0", 34), 0);
-        EXPECT_EQ(entries.IsOurFile(object, "D:\\Track02.cda"), -1);
-        EXPECT_EQ(entries.IsOurFile(object, "song.mp3"), 0);
+class HostInterfaceTest : public HostTest, public ::testing::WithParamInterface<bool> {};
 
-        TInputFileInfo info{};
-        ASSERT_EQ(entries.GetFileInfo(object, "D:\\Track02.cda", 0, &info), -1);
-        EXPECT_STREQ(info.Title, "CD Track 2");
-        EXPECT_EQ(info.Size, 40 * 2352);
-        EXPECT_EQ(info.Length, 533);
-        EXPECT_STREQ(info.Format, "CD-DA");
-        entries.InfoBox(object, "D:\\Track02.cda");
-        entries.Configure(object);
-        entries.About(object);
+TEST_P(HostInterfaceTest, WalksBothTablesAndPlaysATrack) {
+    const bool aspi = GetParam();
+    ::setenv("SORVEK_ASPI_LIBRARY", aspi ? SORVEK_WNASPI32 : (dir / "none.so").c_str(), 1);
+    TInputPlugin* object = Load();
+    ASSERT_NE(object, nullptr);
+    const TInputPluginEntries& entries = *object->Entries();
+    EXPECT_STREQ(entries.GetDescription(object), "Tarnwell version 1.21");
+    EXPECT_EQ(std::memcmp(entries.GetFileFilter(object), "Compact disc digial audio\0*.CDA\0\0", 34), 0);
+    EXPECT_EQ(entries.IsOurFile(object, "D:\\Track02.cda"), -1);
+    EXPECT_EQ(entries.IsOurFile(object, "song.mp3"), 0);
 
-        TInputDecoder* decoder = entries.OpenFile(object, "D:\\Track02.cda");
-        ASSERT_NE(decoder, nullptr) << aspi;
-        const TInputDecoderEntries& play = *decoder->Entries();
-        std::string bytes;
-        void* data = nullptr;
-        for (int32_t got; (got = play.GetData(decoder, &data)) > 0;) bytes.append(static_cast<char*>(data), got);
-        EXPECT_TRUE(bytes == bin.substr(30 * 2352, 40 * 2352)) << aspi;
-        EXPECT_EQ(play.Seek(decoder, 200), 200u);  // 15 frames in
-        ASSERT_EQ(play.GetData(decoder, &data), 4704);
-        EXPECT_EQ(std::memcmp(data, bin.data() + 45 * 2352, 4704), 0);
-        play.Reserved2(decoder);
-        uint8_t block[64] = {};
-        play.Reserved3(decoder, block);
-        play.Release(decoder);
-        entries.Release(object);
-        dlclose(library);
-        library = nullptr;
-    }
+    TInputFileInfo info{};
+    ASSERT_EQ(entries.GetFileInfo(object, "D:\\Track02.cda", 0, &info), -1);
+    EXPECT_STREQ(info.Title, "CD Track 2");
+    EXPECT_EQ(info.Size, 40 * 2352);
+    EXPECT_EQ(info.Length, 533);
+    EXPECT_STREQ(info.Format, "CD-DA");
+    entries.InfoBox(object, "D:\\Track02.cda");
+    entries.Configure(object);
+    entries.About(object);
+
+    TInputDecoder* decoder = entries.OpenFile(object, "D:\\Track02.cda");
+    ASSERT_NE(decoder, nullptr) << aspi;
+    const TInputDecoderEntries& play = *decoder->Entries();
+    std::string bytes;
+    void* data = nullptr;
+    for (int32_t got; (got = play.GetData(decoder, &data)) > 0;) bytes.append(static_cast<char*>(data), got);
+    EXPECT_TRUE(bytes == bin.substr(30 * 2352, 40 * 2352)) << aspi;
+    EXPECT_EQ(play.Seek(decoder, 200), 200u);  // 15 frames in
+    ASSERT_EQ(play.GetData(decoder, &data), 4704);
+    EXPECT_EQ(std::memcmp(data, bin.data() + 45 * 2352, 4704), 0);
+    play.Reserved2(decoder);
+    uint8_t block[64] = {};
+    play.Reserved3(decoder, block);
+    play.Release(decoder);
+
+    // Only ASPI reads a "cd://" name, which is no device path.
+    TInputDecoder* byScheme = entries.OpenFile(object, "cd://d:1");
+    EXPECT_EQ(byScheme != nullptr, aspi);
+    if (byScheme) byScheme->Entries()->Release(byScheme);
+    entries.Release(object);
 }
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, HostInterfaceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Aspi" : "Win32"; });

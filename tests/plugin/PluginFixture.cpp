@@ -8,7 +8,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WindowBus.h"
 #include "plugin/CDASPI.h"
-#include "plugin/ErrorBox.h"
+#include "platform/win/MessageBox.h"
 #include "tests/support/CdImage.h"
 
 namespace {
@@ -29,11 +29,14 @@ void PluginFixture::SetUp() {
     }();
     (void)installed;
     UseAspiLibrary("");
-    SetErrorBoxShower([this](HWND owner, const std::string& text, const std::string& caption) {
-        EXPECT_EQ(owner, host);
-        EXPECT_EQ(caption, "Apollo - Tarnwell - Error");
-        errors.push_back(text);
-    });
+    SetMessageBoxShower({[this](HWND owner, const std::string& text, const std::string& caption, uint32_t flags) {
+                             EXPECT_EQ(owner, host);
+                             EXPECT_EQ(caption, "Apollo - Tarnwell - Error");
+                             EXPECT_EQ(flags, MB_OK | MB_ICONERROR);
+                             errors.push_back(text);
+                             return IDOK;
+                         },
+                         nullptr});
     host = AllocateWindowHandle();
     ASSERT_TRUE(RegisterWindow(host, "Plug-in test host", "", [this](TMessage& message) {
         if (message.Msg == WM_APOLLO_COMMAND) commands_.push_back(message.WParam);
@@ -42,7 +45,7 @@ void PluginFixture::SetUp() {
 
 void PluginFixture::TearDown() {
     UnregisterWindow(host);
-    SetErrorBoxShower(nullptr);
+    SetMessageBoxShower({});
     UnloadASPI();
     ::unsetenv("SORVEK_CDROM");
     ::unsetenv("SORVEK_ASPI_LIBRARY");
