@@ -1,0 +1,93 @@
+#include "library/FileFinder.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <utility>
+
+#include "library/LibraryFiles.h"
+#include "library/Scaner.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/TextFile.h"
+
+namespace fs = std::filesystem;
+
+bool TFileFinder::MatchesAnyMask(std::string_view name, const std::vector<std::string>& masks) {
+    for (const std::string& mask : masks)
+        if (MatchesMask(name, mask)) return true;
+    return false;
+}
+
+void TFileFinder::FindFiles() {
+    CTagAndLib& job = Job();
+    EnableBox(job.GetFindingFilesBox());
+    if (!FileExists(fs::path(job.GetLibraryPath()) / kPathsFile)) job.AddMode = false;
+    if (job.AddMode) ReadLibraryPaths();
+    prevFileCount_ = paths_.size();
+    job.SetPrevFileCount(static_cast<int32_t>(prevFileCount_));
+
+    for (const std::string& file : JobFiles()) paths_.push_back(file);
+    const std::vector<std::string> folders = JobFolders();
+    masks_ = JobMasks();
+    for (const std::string& folder : folders) {
+        Look();
+        if (!folder.empty()) SearchFolder(ResolvePath(folder).string());
+    }
+    if (job.AddMode) DropRepeatedPaths();
+    JobFiles() = std::move(paths_);
+
+    TickBox(job.GetFindingFilesBox());
+    if (JobFiles().empty()) {
+        job.TickNoFilesBox();
+        EndJob(TJobEnd::NoFiles);
+        return;
+    }
+    StartNext<TScaner>(job.RunScaner, job.GetScanPriority());
+}
+
+void TFileFinder::ReadLibraryPaths() {
+    const fs::path file = fs::path(Job().GetLibraryPath()) / kPathsFile;
+    if (!ReadTextLines(file, paths_)) throw std::runtime_error("The library's path list " + file.string() + " cannot be read");
+}
+
+bool TFileFinder::EnterOnce(uint64_t device, uint64_t inode) { return entered_.insert({device, inode}).second; }
+
+bool TFileFinder::EnterOnce(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && EnterOnce(st.st_dev, st.st_ino);
+}
+
+void TFileFinder::SearchFolder(const std::string& folder) {
+    if (EnterOnce(folder)) WalkFolder(folder);
+}
+
+void TFileFinder::WalkFolder(std::string folder) {
+    std::vector<TFolderEntry> entries;
+    if (!ListFolder(folder, entries)) return;
+    if (folder.back() != '/') folder += '/';
+    for (const TFolderEntry& entry : entries) {
+        Look();
+        if (entry.isFolder) {
+            if (EnterOnce(entry.device, entry.inode)) WalkFolder(folder + entry.name);
+        } else if (MatchesAnyMask(entry.name, masks_)) {
+            AddFound(folder + entry.name);
+        }
+    }
+}
+
+void TFileFinder::AddFound(std::string path) {
+    paths_.push_back(std::move(path));
+    ShowCount(Job().GetFilesCounter(), static_cast<int64_t>(paths_.size() - prevFileCount_));
+    ShowText(Job().GetInfoField(), paths_.back());
+}
+
+void TFileFinder::DropRepeatedPaths() {
+    std::unordered_set<std::string> held(paths_.begin(), paths_.begin() + static_cast<std::ptrdiff_t>(prevFileCount_));
+    size_t kept = prevFileCount_;
+    for (size_t i = prevFileCount_; i < paths_.size(); ++i) {
+        if (!held.insert(paths_[i]).second) continue;
+        if (kept != i) paths_[kept] = std::move(paths_[i]);
+        ++kept;
+    }
+    paths_.resize(kept);
+}

@@ -1,0 +1,167 @@
+#include "library/TegAndLib.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "library/FileFinder.h"
+#include "library/ReportChannel.h"
+#include "platform/win/Collation.h"
+#include "platform/win/Conversions.h"
+
+namespace {
+
+std::atomic<uint64_t> lastJobId{0};
+
+// Unwinds a stage's work when the job was stopped.
+struct TJobStop {};
+
+}  // namespace
+
+CTagAndLib::CTagAndLib() : id_(++lastJobId), collator_(&TCollator::User()) {}
+
+CTagAndLib::~CTagAndLib() {
+    TTagStage* newest = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        wake_.notify_all();
+        newest = std::exchange(newestStage_, nullptr);
+    }
+    if (channel_) channel_->Detach();
+    FreeStage(newest);  // its run frees the stage before it first
+}
+
+std::string CTagAndLib::Entry(const std::vector<std::string>& list, size_t i) {
+    return i < list.size() ? list[i] : "-1";
+}
+
+void CTagAndLib::Put(std::vector<std::string>& list, size_t i, const std::string& s) {
+    if (i < list.size()) list[i] = s;
+    else list.push_back(s);
+}
+
+void CTagAndLib::SetReporter(TTagJobReporter* reporter) {
+    channel_ = reporter ? std::make_shared<TReportChannel>(reporter) : nullptr;
+}
+
+void CTagAndLib::StartFinding() {
+    Launch([this]() -> TTagStage* { return new TFileFinder(*this); }, findPriority_);
+}
+
+bool CTagAndLib::IsPaused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
+}
+
+void CTagAndLib::SetPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+    wake_.notify_all();
+}
+
+void CTagAndLib::SuspendCurrent() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        wake_.notify_all();
+    }
+    if (channel_) channel_->DropControlReports();
+}
+
+void CTagAndLib::TickNoFilesBox() { Report(TJobReportKind::Checked, controls_[kNoFilesBox], 1); }
+
+void CTagAndLib::Report(TJobReportKind kind, TControlId control, int64_t value, std::string text) {
+    if (control == kNoControl || !channel_ || stopped_) return;
+    channel_->Post({id_, kind, control, value, std::move(text)});
+}
+
+void CTagAndLib::ReportEnd(TJobEnd end, std::string reason) {
+    if (!channel_) return;
+    channel_->Post({id_, TJobReportKind::Ended, kNoControl, static_cast<int64_t>(end), std::move(reason)});
+}
+
+bool CTagAndLib::WaitWhilePaused(TTagJobStage stage, size_t item) {
+    std::unique_lock lock(mutex_);
+    if (paused_ && !stopped_) {
+        lock.unlock();
+        CallHook(stage, TStagePoint::Held, item);
+        lock.lock();
+        wake_.wait(lock, [this] { return !paused_ || stopped_; });
+    }
+    return !stopped_;
+}
+
+bool CTagAndLib::Launch(const std::function<TTagStage*()>& make, TThreadPriority priority) {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return false;
+    TTagStage* stage = make();
+    stage->SetPriority(priority);
+    newestStage_ = stage;
+    stage->Resume();
+    return true;
+}
+
+TTagStage::TTagStage(CTagAndLib& job, TTagStage* previous, TTagJobStage stage)
+    : TThread(true), job_(job), previous_(previous), stage_(stage) {}
+
+void FreeStage(TTagStage* stage) {
+    if (!stage) return;
+    stage->Terminate();
+    stage->WaitFor();  // its run ends before any part of it goes
+    delete stage;
+}
+
+void TTagStage::FreePrevious() { FreeStage(std::exchange(previous_, nullptr)); }
+
+void TTagStage::Execute() {
+    job_.CallHook(stage_, TStagePoint::Begin, 0);
+    FreePrevious();
+    job_.SetCurrentThread(stage_);
+    try {
+        Work();
+    } catch (const TJobStop&) {
+        job_.ReportEnd(TJobEnd::Stopped);
+    } catch (const std::exception& e) {
+        job_.ReportEnd(TJobEnd::Failed, e.what());
+    } catch (...) {
+        job_.ReportEnd(TJobEnd::Failed, "unknown error");
+    }
+}
+
+void TTagStage::Look() {
+    const size_t item = nextItem_++;
+    job_.CallHook(stage_, TStagePoint::Item, item);
+    if (!job_.WaitWhilePaused(stage_, item)) throw TJobStop{};
+}
+
+void TTagStage::StartNextStage(bool runFlag, const std::function<TTagStage*()>& make, TThreadPriority priority) {
+    if (!runFlag) {
+        EndJob(TJobEnd::Halted);
+        return;
+    }
+    Look();
+    if (!job_.Launch(make, priority)) throw TJobStop{};
+}
+
+void TTagStage::ShowText(TControlId edit, std::string text) {
+    job_.Report(TJobReportKind::Text, edit, 0, std::move(text));
+}
+
+void TTagStage::ShowCount(TControlId edit, int64_t count) { ShowText(edit, IntToStr(count)); }
+
+void TTagStage::SetProgress(int64_t position) {
+    job_.Report(TJobReportKind::Position, job_.GetProgressBar(), std::clamp<int64_t>(position, 0, job_.progressMaximum_));
+}
+
+void TTagStage::SetProgressMaximum(int64_t maximum) {
+    job_.progressMaximum_ = std::max<int64_t>(maximum, 0);
+    job_.Report(TJobReportKind::Maximum, job_.GetProgressBar(), job_.progressMaximum_);
+}
+
+void TTagStage::EnableBox(TControlId box) { job_.Report(TJobReportKind::Enabled, box, 1); }
+
+void TTagStage::TickBox(TControlId box) {
+    job_.Report(TJobReportKind::Checked, box, 1);
+    job_.Report(TJobReportKind::Enabled, box, 0);
+}
