@@ -18,6 +18,13 @@ constexpr double kBytesPerMegabyte = 1048576;
 
 std::string Milliseconds(double seconds) { return IntToStr(Round(seconds * 1000)); }
 
+void TakeStream(TScanRecord& record, int64_t bitRate, double seconds, int64_t sampleRate, std::string channelMode) {
+    record[scBitRate] = IntToStr(bitRate);
+    record[scDuration] = Milliseconds(seconds);
+    record[scSampleRate] = IntToStr(sampleRate);
+    record[scChannelMode] = std::move(channelMode);
+}
+
 template <typename TagReader>
 void TakeTag(TScanRecord& record, const TagReader& tag) {
     record[scArtist] = tag.Artist();
@@ -92,12 +99,8 @@ void TScaner::ScanMP3(size_t index) {
         if (id3v2_.ReadFromSource(source_) && id3v2_.Exists()) TakeTag(fromId3v2, id3v2_);
     }
     MergeTagFields(record, fromId3v1, fromId3v2);
-    if (source_.IsOpen() && mpeg_.ReadFromSource(source_) && mpeg_.GetValid()) {
-        record[scBitRate] = IntToStr(mpeg_.GetBitRate());
-        record[scDuration] = Milliseconds(mpeg_.GetDuration());
-        record[scSampleRate] = IntToStr(mpeg_.GetSampleRate());
-        record[scChannelMode] = mpeg_.GetChannelMode();
-    }
+    if (source_.IsOpen() && mpeg_.ReadFromSource(source_) && mpeg_.GetValid())
+        TakeStream(record, mpeg_.GetBitRate(), mpeg_.GetDuration(), mpeg_.GetSampleRate(), mpeg_.GetChannelMode());
     AddSong(index, record);
 }
 
@@ -111,10 +114,7 @@ void TScaner::ScanOgg(size_t index) {
         record[scYear] = ogg_.Date();
         record[scGenre] = ogg_.Genre();
         record[scTrack] = IntToStr(ogg_.Track());
-        record[scBitRate] = IntToStr(ogg_.GetBitRate());
-        record[scDuration] = Milliseconds(ogg_.GetDuration());
-        record[scSampleRate] = IntToStr(ogg_.SampleRate());
-        record[scChannelMode] = ogg_.GetChannelMode();
+        TakeStream(record, ogg_.GetBitRate(), ogg_.GetDuration(), ogg_.SampleRate(), ogg_.GetChannelMode());
     }
     AddSong(index, record);
 }
@@ -124,10 +124,7 @@ void TScaner::ScanWMA(size_t index) {
     TScanRecord record;
     if (source_.IsOpen() && wma_.ReadFromSource(source_) && wma_.Valid()) {
         TakeTag(record, wma_);
-        record[scBitRate] = IntToStr(wma_.BitRate());
-        record[scDuration] = Milliseconds(wma_.Duration());
-        record[scSampleRate] = IntToStr(wma_.SampleRate());
-        record[scChannelMode] = wma_.GetChannelMode();
+        TakeStream(record, wma_.BitRate(), wma_.Duration(), wma_.SampleRate(), wma_.GetChannelMode());
     }
     AddSong(index, record);
 }

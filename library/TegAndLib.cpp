@@ -46,6 +46,7 @@ void CTagAndLib::SetReporter(TTagJobReporter* reporter) {
 }
 
 void CTagAndLib::StartFinding() {
+    if (started_.exchange(true)) return;
     Launch([this]() -> TTagStage* { return new TFileFinder(*this); }, findPriority_);
 }
 
@@ -82,9 +83,11 @@ void CTagAndLib::ReportEnd(TJobEnd end, std::string reason) {
 }
 
 bool CTagAndLib::WaitWhilePaused(TTagJobStage stage, size_t item) {
+    if (channel_) channel_->Poke();
     std::unique_lock lock(mutex_);
     if (paused_ && !stopped_) {
         lock.unlock();
+        if (channel_) channel_->Flush();  // the window shows where the job waits
         CallHook(stage, TStagePoint::Held, item);
         lock.lock();
         wake_.wait(lock, [this] { return !paused_ || stopped_; });

@@ -189,6 +189,7 @@ private:
     std::condition_variable wake_;
     bool paused_ = false;
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> started_{false};
     TTagStage* newestStage_ = nullptr;  // the last stage started; it frees the ones before it
     std::atomic<TTagJobStage> currentStage_{TTagJobStage::Finder};
 };

@@ -167,6 +167,17 @@ std::vector<size_t> TJobRun::Items(TTagJobStage stage) const {
 
 void TJobRun::Start() { job_->StartFinding(); }
 
+TGate& TJobRun::StartPausedAt(TTagJobStage stage, TStagePoint point, size_t item) {
+    TGate& reached = GateAt(stage, point, item);
+    TGate& held = GateAt(stage, TStagePoint::Held, item);
+    Start();
+    reached.WaitUntilReached();
+    job_->SetPaused(true);
+    reached.Release();
+    held.WaitUntilReached();
+    return held;
+}
+
 bool TJobRun::WaitForEnd() {
     return gui_.PumpUntil([this] { return recorder_.end.has_value(); });
 }

@@ -109,6 +109,9 @@ public:
     std::vector<size_t> Items(TTagJobStage stage) const;
 
     void Start();
+    // Starts the job and pauses it when the stage reaches the point; answers once the stage waits
+    // in the pause before that item, holding it there until the gate is released.
+    TGate& StartPausedAt(TTagJobStage stage, TStagePoint point, size_t item);
     // Pumps until the job's last report; false when it did not come.
     bool WaitForEnd();
     // Start and WaitForEnd.
