@@ -48,6 +48,11 @@ TMainWindow::TMainWindow(TPluginHost& plugins, const std::filesystem::path& prog
     auto* layout = new QVBoxLayout(central);
     title_ = new QLabel(central);
     title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title_->setFont(bold);
+    setMinimumWidth(360);
     time_ = new QLabel(central);
     auto* buttons = new QHBoxLayout;
     pause_ = new QPushButton("Pause", central);

@@ -27,14 +27,13 @@ public:
     // Shows the window as a started program was asked to (SORVEK_SHOWCMD).
     void ShowAtStart(int showCommand);
 
-    // The answer to the command message.
-    LRESULT Command(WPARAM code, LPARAM argument);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnMessage(TMessage& message);
+    // The answer to the command message.
+    LRESULT Command(WPARAM code, LPARAM argument);
     void BuildMenus();
     void FillPluginMenu();
     void OpenFile();
