@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string TrimmedField(const uint8_t* bytes, size_t size) {
     std::string text(reinterpret_cast<const char*>(bytes), size);
     if (size_t nul = text.find('\0'); nul != std::string::npos) text.erase(nul);

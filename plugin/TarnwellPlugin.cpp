@@ -39,12 +39,6 @@ constexpr TInputPluginEntries kEntries = {
     TInputPlugin::Release<TTarnwellPlugin>,
 };
 
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 void CopyText(char* field, size_t size, const std::string& text) {
     // Cut at a character boundary, so the field stays valid UTF-8.
     size_t length = std::min(text.size(), size - 1);
@@ -69,7 +63,7 @@ TInputDecoder* TTarnwellPlugin::OpenFile(const char* name) {
 int32_t TTarnwellPlugin::IsOurFile(const char* name) const {
     if (!name) return kPluginFalse;
     const std::string lower = LowerCase(name);
-    const bool ours = LowerCase(ExtractFileExt(lower)) == ".cda" || lower.find("cd://") != std::string::npos;
+    const bool ours = ExtractFileExt(lower) == ".cda" || lower.find("cd://") != std::string::npos;
     return ours ? kPluginTrue : kPluginFalse;
 }
 

@@ -6,19 +6,6 @@ namespace {
 
 constexpr std::string_view kCdScheme = "cd://";
 
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // The part of the name that holds the track number.
 std::string_view TrackPart(std::string_view lower) {
     if (size_t scheme = lower.find(kCdScheme); scheme != std::string_view::npos) {
@@ -41,7 +28,7 @@ std::string ExtractCDDrive(std::string_view name) {
     if (colon == std::string_view::npos) colon = rest.find(":/");
     if (colon == std::string_view::npos) colon = rest.find(':');
     if (colon == std::string_view::npos) return {};
-    return UpperCase(std::string(rest.substr(0, colon + 1)));
+    return UpperCase(rest.substr(0, colon + 1));
 }
 
 uint32_t ExtractTrackNumber(std::string_view name) {
@@ -60,3 +47,17 @@ uint32_t ExtractTrackNumber(std::string_view name) {
 }
 
 std::string CDDriveRoot(std::string_view name) { return ExtractCDDrive(name) + "\\"; }
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}

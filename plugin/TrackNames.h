@@ -14,3 +14,7 @@ uint32_t ExtractTrackNumber(std::string_view name);
 
 // The drive's root as the configuration keeps it: "D:\".
 std::string CDDriveRoot(std::string_view name);
+
+// Case of the ASCII letters only, as drive letters and extensions are compared.
+std::string LowerCase(std::string_view text);
+std::string UpperCase(std::string_view text);
