@@ -1,5 +1,6 @@
 #include "library/Scaner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 

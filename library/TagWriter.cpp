@@ -1,6 +1,5 @@
 #include "library/TagWriter.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
