@@ -1,0 +1,66 @@
+#include "controls/ZBKScrollerVr.h"
+
+#include "controls/PictureSource.h"
+
+namespace ZBKScrollerVr {
+
+// ---- TSetac
+
+TSetac::TSetac(TScroller* scroller) : TScrollThumb<TImage>(scroller) { SetAutoSize(true); }
+
+void TSetac::SetBounds(int left, int top, int width, int height) {
+    if (AutoSize() && !Picture().Empty()) {
+        width = Picture().Width();
+        height = Picture().Height();
+    }
+    TScrollThumb<TImage>::SetBounds(left, top, width, height);
+}
+
+// ---- TTraka
+
+TTraka::TTraka(TScroller* scroller) : TScrollTrack<TImage>(scroller) { SetStretch(true); }
+
+void TTraka::ClickAt(int, int, int side) {
+    if (side != 0) scroller_.MovePosition(int64_t(side) * scroller_.Trk());
+}
+
+// ---- TScroller
+
+TScroller::TScroller(TZBKScrollerVr* outer) : TScrollerBase(outer), track_(new TTraka(this)), thumb_(new TSetac(this)) {}
+
+TScroller::~TScroller() {
+    delete thumb_;
+    delete track_;
+}
+
+void TScroller::Layout() {
+    int cross = CrossLength();
+    PlaceAlong(*thumb_, Kind(), 0, 1, ThumbSize(), cross - 2);
+    PlaceAlong(*track_, Kind(), 0, cross / 2 - 1, LengthOf(*this), 4);
+    SetPosition(Position());
+}
+
+}  // namespace ZBKScrollerVr
+
+// ---- TZBKScrollerVr
+
+TZBKScrollerVr::TZBKScrollerVr(TWinControl* parent)
+    : TZBKScrollerBase(parent), scroller_(new ZBKScrollerVr::TScroller(this)) {
+    SetScroller(scroller_);
+    SetBounds(0, 0, 130, 21);
+    Layout();
+}
+
+TZBKScrollerVr::~TZBKScrollerVr() { delete scroller_; }
+
+void TZBKScrollerVr::Layout() {
+    ZBKScrollerVr::TTraka& track = scroller_->Track();
+    ZBKScrollerVr::TSetac& thumb = scroller_->Thumb();
+    if (const TPictureSource* source = CurrentPictureSource()) {
+        track.Picture().Assign(source->TrackPicture());
+        thumb.Picture().Assign(source->ThumbPicture());
+    }
+    thumb.BringToFront();
+    scroller_->SetBounds(0, 0, Width(), Height());
+    scroller_->Layout();
+}
