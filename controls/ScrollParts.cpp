@@ -34,7 +34,19 @@ void TAutoRepeat::Stop() {
 
 // ---- TScrollerBase
 
-TScrollerBase::TScrollerBase(TZBKScrollerBase* outer) : TCustomControl(outer), outer_(outer) { SetParentColor(true); }
+TScrollerBase::TScrollerBase(TZBKScrollerBase* outer, TTrackPlace trackPlace)
+    : TCustomControl(outer), outer_(outer), trackPlace_(trackPlace) {
+    SetParentColor(true);
+}
+
+void TScrollerBase::Layout() {
+    int cross = CrossLength();
+    PlaceAlong(Thumb(), kind_, 0, 1, thumbSize_, cross - 2);
+    const TTrackPlace& track = trackPlace_;
+    PlaceAlong(Track(), kind_, track.inset, cross / 2 - track.beforeMiddle, LengthOf(*this) - 2 * track.inset,
+               track.thickness);
+    SetPosition(Position());
+}
 
 void TScrollerBase::SetMin(int value) {
     if (model_.SetMin(value)) PlaceThumb();

@@ -29,10 +29,18 @@ private:
 
 class TZBKScrollerBase;
 
+// Where a scroller's track lies: `inset` pixels in from both ends, `thickness` pixels thick,
+// starting `beforeMiddle` pixels before the middle of the cross axis.
+struct TTrackPlace {
+    int inset;
+    int thickness;
+    int beforeMiddle;
+};
+
 // The track-and-thumb part of a bar; it follows the bar's colour and font.
 class TScrollerBase : public TCustomControl {
 public:
-    explicit TScrollerBase(TZBKScrollerBase* outer);
+    TScrollerBase(TZBKScrollerBase* outer, TTrackPlace trackPlace);
     TZBKScrollerBase& Outer() const { return *outer_; }
 
     // Writes place the thumb and refresh the caption; none fires OnChange.
@@ -56,8 +64,9 @@ public:
 
     virtual TControl& Thumb() = 0;
     virtual TControl& Track() = 0;
-    // Places the track and the thumb.
-    virtual void Layout() = 0;
+    // Places the thumb (1 pixel in across the bar, 2 thinner than it) and the track, then
+    // writes the position again.
+    void Layout();
     // Sets what the thumb shows (only the seek and volume bars show anything).
     virtual void RefreshCaption() {}
 
@@ -81,17 +90,35 @@ public:
 
 protected:
     void Resize() override;
-    void PlaceThumb();
-
-    TScrollModel model_;
 
 private:
+    void PlaceThumb();
     void MoveThumbTo(int offset);
 
+    TScrollModel model_;
     TZBKScrollerBase* outer_;
+    TTrackPlace trackPlace_;
     TTrk trk_ = 1;
     Tkoliki thumbSize_ = 25;
     TKind kind_ = sbHorizontal;
+};
+
+// A scroller that makes and owns its track and its thumb (the thumb above the track).
+template <class TrackPart, class ThumbPart>
+class TScrollerWith : public TScrollerBase {
+public:
+    TScrollerWith(TZBKScrollerBase* outer, TTrackPlace trackPlace)
+        : TScrollerBase(outer, trackPlace), track_(new TrackPart(this)), thumb_(new ThumbPart(this)) {}
+    ~TScrollerWith() override {
+        delete thumb_;
+        delete track_;
+    }
+    ThumbPart& Thumb() override { return *thumb_; }
+    TrackPart& Track() override { return *track_; }
+
+private:
+    TrackPart* track_;
+    ThumbPart* thumb_;
 };
 
 // The outer control of a bar: a panel holding the scroller. Min, Max, Position, LargeChange,
@@ -126,7 +153,6 @@ protected:
     explicit TZBKScrollerBase(TWinControl* parent);
     // The derived bar hands over its scroller once it is made.
     void SetScroller(TScrollerBase* scroller) { scroller_ = scroller; }
-    TScrollerBase& BaseScroller() const { return *scroller_; }
     virtual void Layout() = 0;
     // Home, End, PgUp and PgDn; each runs Scrolled.
     virtual void ScrollKey(uint16_t key);

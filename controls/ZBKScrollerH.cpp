@@ -17,7 +17,7 @@ QRectF Inset(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -
 
 // ---- TSetac
 
-TSetac::TSetac(TScroller* scroller) : TScrollThumb<TPanel>(scroller) { UseSurface(false); }
+TSetac::TSetac(TScrollerBase* scroller) : TScrollThumb<TPanel>(scroller) { UseSurface(false); }
 
 void TSetac::Paint() {
     // With a window region the thumb is drawn as the rounded shape the region cuts.
@@ -38,7 +38,7 @@ void TSetac::Released(TMouseButton button, TShiftState shift, int x, int y) {
 
 // ---- TTraka
 
-TTraka::TTraka(TScroller* scroller) : TScrollTrack<TCustomPanel>(scroller) {
+TTraka::TTraka(TScrollerBase* scroller) : TScrollTrack<TCustomPanel>(scroller) {
     UseSurface(false);
     SetBevelOuter(bvLowered);
 }
@@ -59,24 +59,12 @@ void TTraka::Released(TMouseButton button, TShiftState shift, int x, int y) {
 
 // ---- TScroller
 
-TScroller::TScroller(TZBKScrollerH* outer) : TScrollerBase(outer), track_(new TTraka(this)), thumb_(new TSetac(this)) {}
-
-TScroller::~TScroller() {
-    delete thumb_;
-    delete track_;
-}
-
-void TScroller::Layout() {
-    int cross = CrossLength();
-    PlaceAlong(*thumb_, Kind(), 0, 1, ThumbSize(), cross - 2);
-    PlaceAlong(*track_, Kind(), 1, cross / 2 - 3, LengthOf(*this) - 2, 6);
-    SetPosition(Position());
-}
+TScroller::TScroller(TZBKScrollerH* outer) : TScrollerWith(outer, {1, 6, 3}) {}
 
 void TScroller::RefreshCaption() {
     TZBKScrollerH& bar = BarOf(*this);
     if (!bar.Enabled()) return;
-    thumb_->SetCaption(showText_ ? ThumbCaptionText(Position(), bar.Vkoef, bar.RoundThumb) : "");
+    Thumb().SetCaption(showText_ ? ThumbCaptionText(Position(), bar.Vkoef, bar.RoundThumb) : "");
 }
 
 void TScroller::SetShowText(bool showText) {

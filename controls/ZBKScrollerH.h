@@ -15,13 +15,11 @@ class TZBKScrollerH;
 
 namespace ZBKScrollerH {
 
-class TScroller;
-
 // The thumb: ThumbSize pixels long, 2 pixels thinner than the scroller, in ColorThumb, with the
 // caption in the middle.
 class TSetac : public TScrollThumb<TPanel> {
 public:
-    explicit TSetac(TScroller* scroller);
+    explicit TSetac(TScrollerBase* scroller);
 
 protected:
     void Paint() override;
@@ -31,7 +29,7 @@ protected:
 // The track: a groove 6 pixels thick in ColorBand; a click jumps to its point.
 class TTraka : public TScrollTrack<TCustomPanel> {
 public:
-    explicit TTraka(TScroller* scroller);
+    explicit TTraka(TScrollerBase* scroller);
 
 protected:
     void Paint() override;
@@ -39,13 +37,10 @@ protected:
     void Released(TMouseButton button, TShiftState shift, int x, int y) override;
 };
 
-class TScroller : public TScrollerBase {
+// The scroller: the track runs 1 pixel from each end, 6 pixels thick, centred across.
+class TScroller : public TScrollerWith<TTraka, TSetac> {
 public:
     explicit TScroller(TZBKScrollerH* outer);
-    ~TScroller() override;
-    TSetac& Thumb() override { return *thumb_; }
-    TTraka& Track() override { return *track_; }
-    void Layout() override;
     // The caption rule: nothing changes while the bar is disabled; empty without ShowText; else
     // the bar's Vkoef and RoundThumb decide.
     void RefreshCaption() override;
@@ -54,8 +49,6 @@ public:
     void SetShowText(bool showText);
 
 private:
-    TTraka* track_;
-    TSetac* thumb_;
     bool showText_ = true;
 };
 

@@ -6,7 +6,7 @@ namespace ZBKScrollerVr {
 
 // ---- TSetac
 
-TSetac::TSetac(TScroller* scroller) : TScrollThumb<TImage>(scroller) { SetAutoSize(true); }
+TSetac::TSetac(TScrollerBase* scroller) : TScrollThumb<TImage>(scroller) { SetAutoSize(true); }
 
 void TSetac::SetBounds(int left, int top, int width, int height) {
     if (AutoSize() && !Picture().Empty()) {
@@ -18,7 +18,7 @@ void TSetac::SetBounds(int left, int top, int width, int height) {
 
 // ---- TTraka
 
-TTraka::TTraka(TScroller* scroller) : TScrollTrack<TImage>(scroller) { SetStretch(true); }
+TTraka::TTraka(TScrollerBase* scroller) : TScrollTrack<TImage>(scroller) { SetStretch(true); }
 
 void TTraka::ClickAt(int, int, int side) {
     if (side != 0) scroller_.MovePosition(int64_t(side) * scroller_.Trk());
@@ -26,19 +26,7 @@ void TTraka::ClickAt(int, int, int side) {
 
 // ---- TScroller
 
-TScroller::TScroller(TZBKScrollerVr* outer) : TScrollerBase(outer), track_(new TTraka(this)), thumb_(new TSetac(this)) {}
-
-TScroller::~TScroller() {
-    delete thumb_;
-    delete track_;
-}
-
-void TScroller::Layout() {
-    int cross = CrossLength();
-    PlaceAlong(*thumb_, Kind(), 0, 1, ThumbSize(), cross - 2);
-    PlaceAlong(*track_, Kind(), 0, cross / 2 - 1, LengthOf(*this), 4);
-    SetPosition(Position());
-}
+TScroller::TScroller(TZBKScrollerVr* outer) : TScrollerWith(outer, {0, 4, 1}) {}
 
 }  // namespace ZBKScrollerVr
 

@@ -9,35 +9,26 @@ class TZBKScrollerVr;
 
 namespace ZBKScrollerVr {
 
-class TScroller;
-
 // The thumb picture; with AutoSize on and a picture it keeps the picture's size.
 class TSetac : public TScrollThumb<TImage> {
 public:
-    explicit TSetac(TScroller* scroller);
+    explicit TSetac(TScrollerBase* scroller);
     void SetBounds(int left, int top, int width, int height) override;
 };
 
 // The track picture, stretched along the bar.
 class TTraka : public TScrollTrack<TImage> {
 public:
-    explicit TTraka(TScroller* scroller);
+    explicit TTraka(TScrollerBase* scroller);
 
 protected:
     void ClickAt(int along, int length, int side) override;
 };
 
-class TScroller : public TScrollerBase {
+// The scroller: the 4-pixel track runs the full length, just right of the middle.
+class TScroller : public TScrollerWith<TTraka, TSetac> {
 public:
     explicit TScroller(TZBKScrollerVr* outer);
-    ~TScroller() override;
-    TSetac& Thumb() override { return *thumb_; }
-    TTraka& Track() override { return *track_; }
-    void Layout() override;
-
-private:
-    TTraka* track_;
-    TSetac* thumb_;
 };
 
 }  // namespace ZBKScrollerVr
