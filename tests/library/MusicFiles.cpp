@@ -29,7 +29,7 @@ std::string Mp3(const std::optional<TTags>& id3v2, const std::optional<TTags>& i
         if (t.track >= 0) body += TextFrame("TRCK", std::to_string(t.track));
         file += Id3v2Tag(3, 0, body, 64);
     }
-    file += MpegFrames(TMpegSpec{}, frames, kFrameBytes);
+    file += MpegFrames(TMpegShape{}, frames, kFrameBytes);
     if (id3v1) {
         const TTags& t = *id3v1;
         std::string comment(28, '\0');

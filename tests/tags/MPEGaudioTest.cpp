@@ -6,7 +6,7 @@ using namespace tagfixtures;
 
 namespace {
 
-constexpr TMpegSpec kCbr128{3, 1, 9, 0, 0, 1};  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo
+constexpr TMpegShape kCbr128{3, 1, 9, 0, 0, 1};  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo
 constexpr size_t kCbr128Length = 417;
 
 TMPEGaudio ReadMpeg(const std::string& bytes) {
@@ -15,11 +15,11 @@ TMPEGaudio ReadMpeg(const std::string& bytes) {
     return mpeg;
 }
 
-// A first frame of the given spec and length carrying text at offset, followed by plain frames.
-std::string FramesWith(const TMpegSpec& spec, size_t length, size_t offset, const std::string& text, int count = 20) {
-    std::string first = MpegFrames(spec, 1, length);
+// A first frame of the given shape and length carrying text at offset, followed by plain frames.
+std::string FramesWith(const TMpegShape& shape, size_t length, size_t offset, const std::string& text, int count = 20) {
+    std::string first = MpegFrames(shape, 1, length);
     first.replace(offset, text.size(), text);
-    return first + MpegFrames(spec, count - 1, length);
+    return first + MpegFrames(shape, count - 1, length);
 }
 
 std::string Xing(uint32_t flags, uint32_t frames, uint32_t bytes) {
@@ -58,8 +58,8 @@ TEST(MPEGaudio, HeaderNeedsAValidSuccessor) {
     TMPEGaudio mpeg = ReadMpeg(file);
     EXPECT_EQ(mpeg.Frame().Position, 100);
     // Headers that fail the test are never found.
-    for (TMpegSpec bad : {TMpegSpec{1, 1, 9, 0, 0, 1}, TMpegSpec{3, 0, 9, 0, 0, 1}, TMpegSpec{3, 1, 15, 0, 0, 1},
-                          TMpegSpec{3, 1, 0, 0, 0, 1}, TMpegSpec{3, 1, 9, 3, 0, 1}}) {
+    for (TMpegShape bad : {TMpegShape{1, 1, 9, 0, 0, 1}, TMpegShape{3, 0, 9, 0, 0, 1}, TMpegShape{3, 1, 15, 0, 0, 1},
+                          TMpegShape{3, 1, 0, 0, 0, 1}, TMpegShape{3, 1, 9, 3, 0, 1}}) {
         TMPEGaudio none = ReadMpeg(MpegFrames(bad, 20, kCbr128Length) + kId3v1);
         EXPECT_FALSE(none.GetValid());
         EXPECT_EQ(none.GetChannelMode(), "Unknown");
@@ -70,7 +70,7 @@ TEST(MPEGaudio, HeaderNeedsAValidSuccessor) {
 }
 
 TEST(MPEGaudio, FrameLengthsOfTheLayers) {
-    struct Case { TMpegSpec spec; size_t length; uint16_t bitRate; uint16_t sampleRate; } cases[] = {
+    struct Case { TMpegShape shape; size_t length; uint16_t bitRate; uint16_t sampleRate; } cases[] = {
         {{3, 3, 12, 0, 1, 0}, 420, 384, 44100},  // layer I counts four-byte slots: (104 + 1) x 4
         {{3, 2, 10, 1, 0, 0}, 576, 192, 48000},  // layer II
         {{3, 1, 14, 2, 1, 0}, 1441, 320, 32000},
@@ -78,7 +78,7 @@ TEST(MPEGaudio, FrameLengthsOfTheLayers) {
         {{0, 1, 8, 2, 0, 3}, 576, 64, 8000},     // MPEG 2.5
     };
     for (const auto& c : cases) {
-        TMPEGaudio mpeg = ReadMpeg(MpegFrames(c.spec, 10, c.length) + kId3v1);
+        TMPEGaudio mpeg = ReadMpeg(MpegFrames(c.shape, 10, c.length) + kId3v1);
         EXPECT_TRUE(mpeg.Frame().Found) << c.length;
         EXPECT_EQ(mpeg.Frame().Position, 0) << c.length;
         EXPECT_EQ(mpeg.GetBitRate(), c.bitRate);
@@ -87,10 +87,10 @@ TEST(MPEGaudio, FrameLengthsOfTheLayers) {
 }
 
 TEST(MPEGaudio, XingAndVbriHeaders) {
-    constexpr TMpegSpec mono1{3, 1, 9, 0, 0, 3}, mono2{2, 1, 8, 0, 0, 3}, stereo2{2, 1, 8, 0, 0, 0};
+    constexpr TMpegShape mono1{3, 1, 9, 0, 0, 3}, mono2{2, 1, 8, 0, 0, 3}, stereo2{2, 1, 8, 0, 0, 0};
     const double frames1000 = 1000.0 * 1152 / 44100;
     struct Case {
-        const char* name; TMpegSpec spec; size_t length; size_t offset; std::string header;
+        const char* name; TMpegShape shape; size_t length; size_t offset; std::string header;
         bool found; int32_t frames; double duration; uint16_t bitRate;
     } cases[] = {
         {"stereo xing", kCbr128, kCbr128Length, 36, Xing(3, 1000, 417000), true, 1000, frames1000, 128},
@@ -106,7 +106,7 @@ TEST(MPEGaudio, XingAndVbriHeaders) {
         {"MPEG-2 vbri", mono2, 208, 36, Vbri(500, 52000), true, 500, 500.0 * 576 / 22050, 32},
     };
     for (const auto& c : cases) {
-        const std::string audio = FramesWith(c.spec, c.length, c.offset, c.header);
+        const std::string audio = FramesWith(c.shape, c.length, c.offset, c.header);
         TMPEGaudio mpeg = ReadMpeg(audio + kId3v1);
         EXPECT_EQ(mpeg.VBR().Found, c.found) << c.name;
         EXPECT_EQ(mpeg.VBR().Frames, c.frames) << c.name;
@@ -117,7 +117,7 @@ TEST(MPEGaudio, XingAndVbriHeaders) {
 }
 
 TEST(MPEGaudio, ValidityBounds) {
-    constexpr TMpegSpec low{2, 1, 1, 0, 0, 0};  // MPEG-2 layer III, 8 kbit/s, 22050 Hz: 26-byte frames
+    constexpr TMpegShape low{2, 1, 1, 0, 0, 0};  // MPEG-2 layer III, 8 kbit/s, 22050 Hz: 26-byte frames
     struct Case { std::string audio; bool valid; } cases[] = {
         {MpegFrames(low, 100, 26), true},
         {MpegFrames(low, 4, 26).substr(0, 100), true},   // exactly 0.1 s

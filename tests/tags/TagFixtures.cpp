@@ -69,14 +69,14 @@ std::string Id3v2Tag(int version, uint8_t flags, std::string_view body, size_t p
            std::string(body) + std::string(padding, '\0');
 }
 
-std::string MpegHeader(const TMpegSpec& s) {
+std::string MpegHeader(const TMpegShape& s) {
     return std::string{'\xFF', static_cast<char>(0xE0 | s.version << 3 | s.layer << 1 | 1),
                        static_cast<char>(s.bitRateIndex << 4 | s.sampleRateIndex << 2 | s.padding << 1),
                        static_cast<char>(s.mode << 6)};
 }
 
-std::string MpegFrames(const TMpegSpec& spec, int count, size_t frameLength) {
-    std::string frame = MpegHeader(spec);
+std::string MpegFrames(const TMpegShape& shape, int count, size_t frameLength) {
+    std::string frame = MpegHeader(shape);
     frame.resize(frameLength, '\0');
     std::string out;
     for (int i = 0; i < count; ++i) out += frame;

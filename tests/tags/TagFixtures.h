@@ -33,7 +33,7 @@ std::string Id3v2Frame(int version, std::string_view id, std::string_view data, 
 std::string Id3v2Tag(int version, uint8_t flags, std::string_view body, size_t padding = 0);
 
 // MPEG audio: a frame header and frames of a stated length (header and zero bytes).
-struct TMpegSpec {
+struct TMpegShape {
     int version = 3;  // 0 MPEG 2.5, 2 MPEG-2, 3 MPEG-1
     int layer = 1;    // 1 layer III, 2 layer II, 3 layer I
     int bitRateIndex = 9;
@@ -41,8 +41,8 @@ struct TMpegSpec {
     int padding = 0;
     int mode = 1;
 };
-std::string MpegHeader(const TMpegSpec& spec);
-std::string MpegFrames(const TMpegSpec& spec, int count, size_t frameLength);
+std::string MpegHeader(const TMpegShape& shape);
+std::string MpegFrames(const TMpegShape& shape, int count, size_t frameLength);
 
 // Ogg Vorbis: pages, the two first header packets and a whole small file.
 std::string OggPage(uint8_t headerType, int64_t granule, uint32_t sequence, std::string_view data,
