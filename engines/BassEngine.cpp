@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "engines/CdTrackName.h"
+#include "engines/LibraryFailure.h"
 #include "engines/spectrum_vis.h"
 #include "platform/bass/BassCd.h"
 #include "platform/bass/BassWma.h"
@@ -23,30 +23,11 @@ void EndOfChannel(HSYNC, DWORD channel, DWORD, void*) {
     if (channel == BassStateChannel.load()) BassState = 0;
 }
 
-[[noreturn]] void EndProcess(const char* reason) {
-    std::fprintf(stderr, "sorvek: %s\n", reason);
-    std::exit(0);
-}
-
-// The number in a CD track name: characters 6 to length - 4 of the name part ("Track07.cda"
-// gives 7); 0 when they are no number.
-DWORD CdTrackNumber(const std::string& FileName) {
-    std::string name = ExtractFileName(FileName);
-    if (name.size() < 10) return 0;
-    std::string digits = name.substr(5, name.size() - 9);
-    DWORD number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9' || number > 100000) return 0;
-        number = number * 10 + DWORD(c - '0');
-    }
-    return number;
-}
-
 }  // namespace
 
 TBass::TBass(HWND Wnd) : Wnd(Wnd) {
-    if (BASS_GetVersion() != BASS_VERSION_2_2) EndProcess("the BASS library is not version 2.2");
-    if (!BASS_Init(1, 44100, 0, Wnd, nullptr)) EndProcess("the BASS library did not start");
+    if (BASS_GetVersion() != BASS_VERSION_2_2) EndProcessForLibrary("the BASS library is not version 2.2");
+    if (!BASS_Init(1, 44100, 0, Wnd, nullptr)) EndProcessForLibrary("the BASS library did not start");
     BASS_SetConfig(BASS_CONFIG_BUFFER, 50000);
     BASS_SetConfig(BASS_CONFIG_MAXVOL, 1000);
 }
@@ -66,10 +47,10 @@ HSTREAM TBass::OpenChannel(const std::string& FileName) {
         return BASS_MusicLoad(FALSE, name, 0, 0, BASS_MUSIC_RAMP | BASS_SAMPLE_FX, 0);
     }
     if (MatchesMask(FileName, "*.wma")) return BASS_WMA_StreamCreateFile(FALSE, name, 0, 0, BASS_SAMPLE_FX);
-    if (MatchesMask(FileName, "*.cda")) {
-        DWORD track = CdTrackNumber(FileName);
+    if (IsCdTrackName(FileName)) {
+        int track = CdTrackNumber(FileName);
         if (track == 0) return 0;
-        return BASS_CD_StreamCreate(0, track - 1, BASS_STREAM_AUTOFREE | BASS_SAMPLE_FX);
+        return BASS_CD_StreamCreate(0, DWORD(track - 1), BASS_STREAM_AUTOFREE | BASS_SAMPLE_FX);
     }
     return 0;
 }

@@ -3,8 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engines/CdTrackName.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/win/ApolloProtocol.h"
-#include "platform/win/FileSystem.h"
 #include "platform/win/Shell.h"
 #include "platform/win/WindowBus.h"
 
@@ -18,50 +19,60 @@ HWND ExternalPlayerWindow() { return FindWindow(kApolloMainWindowClass, nullptr)
 
 }  // namespace
 
-TMasterEngine::TMasterEngine(HWND Wnd) : Bass(Wnd) {}
+TMasterEngine::TMasterEngine(HWND Wnd) : Bass(Wnd), Fmod(Wnd) {}
 
 void TMasterEngine::Play(const std::string& Name, int32_t StartPosition, bool Paused) {
     FileName = Name;
-    FileKind = MatchesMask(Name, "*.cda") ? "CD" : "";
+    FileKind = IsCdTrackName(Name) ? "CD" : "";
     if (IsBass()) Bass.Play(Name, StartPosition, Paused);
+    else if (IsFmod()) Fmod.Play(Name, StartPosition, Paused);
     else if (IsApollo()) Apollo.Play(Name, StartPosition, Paused);
 }
 
 void TMasterEngine::Pause() {
     if (IsBass()) Bass.Pause();
+    else if (IsFmod()) Fmod.Pause();
     else if (IsApollo()) Apollo.Pause();
 }
 
 void TMasterEngine::Resume() {
     if (IsBass()) Bass.Resume();
+    else if (IsFmod()) Fmod.Resume();
     else if (IsApollo()) Apollo.Resume();
 }
 
 void TMasterEngine::Stop() {
     if (IsBass()) Bass.Stop();
+    else if (IsFmod()) Fmod.Stop();
     else if (IsApollo()) Apollo.Stop();
 }
 
 uint8_t TMasterEngine::GetState() {
     if (IsBass()) LastState = Bass.GetState();
+    else if (IsFmod()) LastState = Fmod.GetState();
     else if (IsApollo()) LastState = uint8_t(Apollo.GetState() & 0xFF);
     return LastState;
 }
 
 int32_t TMasterEngine::GetPosition() {
     if (IsBass()) return Bass.GetPosition();
+    if (IsFmod()) return Fmod.GetPosition();
     if (IsApollo()) return Apollo.GetPosition();
     return 0;
 }
 
 void TMasterEngine::SetPosition(int32_t Position) {
     if (IsBass()) Bass.SetPosition(Position);
+    else if (IsFmod()) Fmod.SetPosition(Position);
     else if (IsApollo()) Apollo.SetPosition(Position);
 }
 
 void TMasterEngine::SetVolume(int32_t Value) {
     Volume = Value;
     if (IsBass()) {
+        Bass.SetVolume(Value);
+    } else if (IsFmod()) {
+        if (FileKind == "CD") Fmod.SetVolume(Value);
         Bass.SetVolume(Value);
     } else if (IsApollo()) {
         // The device volume cannot reach another program's sound: the player gets it too.
@@ -88,14 +99,21 @@ int32_t TMasterEngine::GetCDTrackLength(int32_t Track) { return Bass.GetCDTrackL
 
 void TMasterEngine::SpectrumOn(int Width, int Height) {
     if (IsBass()) Bass.SpectrumOn(Width, Height);
+    else if (IsFmod()) Fmod.SpectrumOn();
 }
 
 void TMasterEngine::SpectrumOff() {
     if (IsBass()) Bass.SpectrumOff();
+    else if (IsFmod()) Fmod.SpectrumOff();
+}
+
+void TMasterEngine::SetSpectrumOutput(TCanvas* DC, TPanel* Panel) {
+    if (IsFmod()) Fmod.SetSpectrumParent(Panel);
 }
 
 void TMasterEngine::DrawSpectrum(TCanvas* DC) {
     if (IsBass()) Bass.DrawSpectrum(DC);
+    else if (IsFmod()) Fmod.DrawSpectrum();
 }
 
 void TMasterEngine::StartExternalPlayer() {

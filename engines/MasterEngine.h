@@ -1,20 +1,22 @@
 #pragma once
-// The one object through which the player reaches sound: it owns the engines and routes the
-// playback requests to the one whose name is selected ("BASS" or "APOLLO", compared exactly).
-// The equalizer, the audio-CD queries and the output volume go to the BASS engine. Called from
-// the GUI thread only.
+// The one object through which the player reaches sound: it owns the three engines and routes
+// the playback requests to the one whose name is selected ("BASS", "FMOD" or "APOLLO", compared
+// exactly). The equalizer, the audio-CD queries and the output volume go to the BASS engine.
+// Called from the GUI thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engines/ApolloEngine.h"
 #include "engines/BassEngine.h"
+#include "engines/FmodEngine.h"
 
 class TCanvas;
 class TPanel;
 
 class TMasterEngine {
 public:
+    // Creates the BASS, FMOD and external-player engines in that order; a failed FMOD set-up throws.
     explicit TMasterEngine(HWND Wnd);
 
     // Records the file and whether it is an audio-CD track whatever engine is selected.
@@ -27,7 +29,8 @@ public:
     // In ms; 0 with no engine.
     int32_t GetPosition();
     void SetPosition(int32_t Position);
-    // Kept; the output-device volume through the BASS engine once an engine is selected.
+    // Kept; the output-device volume through the BASS engine once an engine is selected (and
+    // the FMOD CD volume while FMOD plays a CD track).
     void SetVolume(int32_t Value);
 
     // With BASS selected only.
@@ -43,11 +46,12 @@ public:
     int32_t GetCDTrackCount();
     int32_t GetCDTrackLength(int32_t Track);
 
-    // The analyser: drawn by the BASS engine; nothing for the external player.
+    // The analyser: the BASS engine's renderer or the FMOD engine's control; nothing for the
+    // external player.
     void SpectrumOn(int Width, int Height);
     void SpectrumOff();
-    // The BASS engine takes its canvas with every draw; Panel is for an engine with a control of its own.
-    void SetSpectrumOutput(TCanvas* DC, TPanel* Panel) {}
+    // The BASS engine takes its canvas with every draw; the FMOD engine's control goes on Panel.
+    void SetSpectrumOutput(TCanvas* DC, TPanel* Panel);
     void DrawSpectrum(TCanvas* DC);
 
     // Stops the engine selected so far and continues its track on the new one, at the same
@@ -66,9 +70,11 @@ public:
 
 private:
     bool IsBass() const { return EngineName == "BASS"; }
+    bool IsFmod() const { return EngineName == "FMOD"; }
     bool IsApollo() const { return EngineName == "APOLLO"; }
     void StartExternalPlayer();
 
     TBass Bass;
+    TFmod Fmod;
     TApollo Apollo;
 };

@@ -7,6 +7,7 @@
 void EngineTest::SetUp() {
     ::setenv("SORVEK_CDROM", "D=synthetic:1500,75", 1);
     audio::OpenOutput(audio::OutputChoice{audio::OutputKind::Silent, ""}, clock);
+    audio::SetMasterVolume(1.0f);  // an earlier test in the same process may have turned it down
 }
 
 void EngineTest::InsertDisc() {

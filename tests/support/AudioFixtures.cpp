@@ -32,6 +32,12 @@ const std::map<std::string, std::string>& Recipes() {
         {"second.mp3", ToMp3("1 sine 440 vol 0.5")},
         {"long.mp3", ToMp3("100 sine 330 vol 0.5")},
         {"pink.mp3", ToMp3("3 pinknoise vol 0.5")},
+        {"chords.mp3",
+         "d=$(mktemp -d) && for c in 'C2 E4 G4 C5' 'A1 C4 E4 A4' 'F1 A3 C4 F4' 'G1 B3 D4 G4'; do set -- $c; "
+         "sox -r 44100 -c 5 -n -b 16 \"$d/$1.wav\" synth 0.5 sawtooth $1 pluck $2 pluck $3 pluck $4 pinknoise "
+         "remix 1v0.6,2,3,4,5v0.3 1v0.6,2,3,4,5v0.3 norm -1 || exit 1; done && "
+         "sox \"$d/C2.wav\" \"$d/A1.wav\" \"$d/F1.wav\" \"$d/G1.wav\" \"$d/C2.wav\" \"$d/A1.wav\" \"$d/F1.wav\" "
+         "\"$d/G1.wav\" -t wav - | lame --quiet - \"$OUT\"; status=$?; rm -r \"$d\"; exit $status"},
         {"song.ogg", "sox -n -r 44100 -c 2 -b 16 -t wav - synth 2 sine 440 vol 0.5 | oggenc -Q -o \"$OUT\" -"},
         {"song.wma", "ffmpeg -v error -f lavfi -i sine=frequency=440:duration=2 -af volume=4 -ac 2 -c:a wmav2 -b:a 128k -f asf -y \"$OUT\""},
         {"garbage.mp3", "head -c 65536 /dev/zero | tr '\\000' '\\245' > \"$OUT\""},
@@ -58,6 +64,10 @@ bool Make(const std::string& name, const std::filesystem::path& target) {
     std::filesystem::path partial = target.string() + ".partial";
     if (name == "song.mod" || name == "module.mp3") {
         WriteFileBytes(partial, MakeTrackerModule(8));
+    } else if (name == "song.xm") {
+        WriteFileBytes(partial, MakeXmModule(64));
+    } else if (name == "song.s3m") {
+        WriteFileBytes(partial, MakeS3mModule());
     } else {
         auto recipe = Recipes().find(name);
         if (recipe == Recipes().end()) return false;
@@ -72,6 +82,16 @@ bool Make(const std::string& name, const std::filesystem::path& target) {
 void PutBe16(std::string& bytes, size_t at, unsigned value) {
     bytes[at] = char(value >> 8);
     bytes[at + 1] = char(value & 0xFF);
+}
+
+void AppendLe(std::string& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+std::string Padded(const std::string& text, size_t size) {
+    std::string padded = text.substr(0, size);
+    padded.resize(size, '\0');
+    return padded;
 }
 
 }  // namespace
@@ -115,6 +135,39 @@ std::string MakeTrackerModule(int rows) {
     mod += pattern;
     for (size_t i = 0; i < kSampleWords * 2; ++i) mod += char(i < kSampleWords ? 0x60 : 0xA0);
     return mod;
+}
+
+std::string MakeXmModule(int rows) {
+    std::string xm = "Extended Module: " + Padded("sorvek test", 20) + '\x1A' + Padded("sorvek", 20);
+    AppendLe(xm, 0x0104, 2);  // version
+    AppendLe(xm, 276, 4);     // header size, counted from here
+    for (uint32_t value : {1u, 0u, 2u, 1u, 0u, 1u, 6u, 125u})  // orders, restart, channels, patterns,
+        AppendLe(xm, value, 2);                                 // instruments, flags, speed, BPM
+    xm += std::string(256, '\0');                              // the order table: pattern 0
+    AppendLe(xm, 9, 4);                                         // pattern header size
+    xm += '\0';                                                 // packing
+    AppendLe(xm, uint32_t(rows), 2);
+    AppendLe(xm, uint32_t(rows) * 2, 2);
+    xm += std::string(size_t(rows) * 2, '\x80');                // every note slot empty
+    return xm;
+}
+
+std::string MakeS3mModule() {
+    constexpr size_t kPatternAt = 112;
+    std::string s3m = Padded("sorvek test", 28) + '\x1A' + char(16) + std::string(2, '\0');
+    for (uint32_t value : {2u, 0u, 1u, 0u, 0x1320u, 2u})  // orders, instruments, patterns, flags, tracker, format
+        AppendLe(s3m, value, 2);
+    s3m += "SCRM";
+    s3m += {char(64), char(6), char(125), char(0xB0), char(0), char(0)};  // volumes, speed, tempo, stereo
+    s3m += std::string(10, '\0');
+    s3m += {char(0), char(8)};  // channel 1 left, channel 2 right
+    s3m += std::string(30, char(0xFF));
+    s3m += {char(0), char(0xFF)};  // orders: pattern 0, end
+    AppendLe(s3m, kPatternAt / 16, 2);
+    s3m.resize(kPatternAt, '\0');
+    std::string pattern(64, '\0');  // 64 rows, each only its end mark
+    AppendLe(s3m, uint32_t(pattern.size() + 2), 2);
+    return s3m + pattern;
 }
 
 WavSamples ReadWav16(const std::filesystem::path& file) {
