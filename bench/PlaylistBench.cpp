@@ -25,12 +25,12 @@ masTag MakeSongRows(int32_t count, int32_t seed) {
         row[scTitle] = "Song title number " + std::to_string(n) + " (Remastered)";
         row[scYear] = std::to_string(1960 + n % 60);
         row[scGenre] = kGenres[n % 8];
-        row[scTrack] = std::to_string(n % 14 + 1);
+        row[scTrackNumber] = std::to_string(n % 14 + 1);
         row[scBitRate] = std::to_string(128 + 32 * (n % 6));
         row[scDuration] = std::to_string(120000 + n * 37 % 360000);
         row[scSampleRate] = "44100";
         row[scChannelMode] = kModes[n % 4];
-        row[scPath] = "/home/listener/Music/" + row[scArtist] + "/" + row[scAlbum] + "/" + row[scTrack] + " - " +
+        row[scPath] = "/home/listener/Music/" + row[scArtist] + "/" + row[scAlbum] + "/" + row[scTrackNumber] + " - " +
                       row[scTitle] + ".mp3";
         row[scFileSize] = std::to_string(3000000 + n * 7919 % 9000000);
     }

@@ -33,13 +33,13 @@ void TakeTag(TScanRecord& record, const TagReader& tag) {
     record[scTitle] = tag.Title();
     record[scYear] = tag.Year();
     record[scGenre] = tag.Genre();
-    record[scTrack] = IntToStr(tag.Track());
+    record[scTrackNumber] = IntToStr(tag.Track());
 }
 
 }  // namespace
 
 void MergeTagFields(TScanRecord& result, const TScanRecord& id3v1, const TScanRecord& id3v2) {
-    for (int slot : {scArtist, scAlbum, scTitle, scYear, scGenre, scTrack})
+    for (int slot : {scArtist, scAlbum, scTitle, scYear, scGenre, scTrackNumber})
         result[slot] = id3v2[slot].empty() ? id3v1[slot] : id3v2[slot];
 }
 
@@ -114,7 +114,7 @@ void TScaner::ScanOgg(size_t index) {
         record[scTitle] = ogg_.Title();
         record[scYear] = ogg_.Date();
         record[scGenre] = ogg_.Genre();
-        record[scTrack] = IntToStr(ogg_.Track());
+        record[scTrackNumber] = IntToStr(ogg_.Track());
         TakeStream(record, ogg_.GetBitRate(), ogg_.GetDuration(), ogg_.SampleRate(), ogg_.GetChannelMode());
     }
     AddSong(index, record);

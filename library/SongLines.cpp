@@ -73,7 +73,7 @@ void NormalizeSongRecord(std::span<std::string> fields) {
     DefaultWhenEmpty(fields[scAlbum], "Unsorted");
     DefaultWhenEmpty(fields[scTitle], fields[scPath]);
     if (!AllDigits(fields[scYear])) fields[scYear].clear();
-    for (int column : {scTrack, scBitRate, scDuration, scFileSize}) DefaultWhenEmpty(fields[column], "0");
+    for (int column : {scTrackNumber, scBitRate, scDuration, scFileSize}) DefaultWhenEmpty(fields[column], "0");
 }
 
 void SplitSongLineInto(std::string_view line, std::span<const std::string_view> words,

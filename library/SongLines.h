@@ -15,7 +15,7 @@ enum TSongColumn : int {
     scTitle,
     scYear,
     scGenre,
-    scTrack,
+    scTrackNumber,
     scBitRate,
     scDuration,     // milliseconds
     scSampleRate,

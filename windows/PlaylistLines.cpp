@@ -30,8 +30,8 @@ bool IsCdRow(const TSongRow& row) { return row[scGenre] == "CD"; }
 std::string NowPlayingText(const TSongRow& row) {
     if (!IsCdRow(row)) return row[scArtist] + " - " + row[scTitle];
     int32_t track = 0;
-    const bool belowTen = TryStrToInt(row[scTrack], track) && track < 10;
-    return (belowTen ? "CD - Track 0" : "CD - Track ") + row[scTrack];
+    const bool belowTen = TryStrToInt(row[scTrackNumber], track) && track < 10;
+    return (belowTen ? "CD - Track 0" : "CD - Track ") + row[scTrackNumber];
 }
 
 std::string MarqueeTextOf(const TSongRow& row, const std::string& trackLengthText) {

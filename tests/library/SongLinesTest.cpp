@@ -74,13 +74,13 @@ TEST(SongLines, SplitFollowsTheWordsLiterally) {
     Fields fields = withoutYear("Progressive Rock");
     EXPECT_EQ(fields[scYear], "");
     EXPECT_EQ(fields[scGenre], "sive Rock");
-    EXPECT_EQ(fields[scTrack], "3");
+    EXPECT_EQ(fields[scTrackNumber], "3");
     EXPECT_EQ(fields[scFileSize], "5160000");
     EXPECT_EQ(withoutYear("Прогрессив")[scGenre], "сив");
     // A short genre: the cut eats into " endgen ", which is then missing too, and so on.
     fields = withoutYear("Pop");
     EXPECT_EQ(fields[scGenre], "");
-    EXPECT_EQ(fields[scTrack], "");
+    EXPECT_EQ(fields[scTrackNumber], "");
     EXPECT_EQ(fields[scBitRate], "92");
     EXPECT_EQ(fields[scDuration], "215000");
 

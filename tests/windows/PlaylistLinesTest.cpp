@@ -13,7 +13,7 @@ TSongRow CdRow(const std::string& track) {
     row[scArtist] = "CD";
     row[scTitle] = "Track " + track + " - 04:12";
     row[scGenre] = "CD";
-    row[scTrack] = track;
+    row[scTrackNumber] = track;
     return row;
 }
 

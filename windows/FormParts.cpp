@@ -1,0 +1,26 @@
+#include "windows/FormParts.h"
+
+#include <filesystem>
+
+#include "platform/vcl/Canvas.h"
+
+void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange) {
+    bar.SetKind(tbVertical);
+    bar.SetColor(clBlack);
+    bar.SetMax(max);
+    bar.SetPosition(position);
+    bar.SetLargeChange(largeChange);
+}
+
+void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom) {
+    form.SetRegion(CreateRoundRectRgn(left, top, right, bottom, 5, 5));
+}
+
+void MakeBorderless(TForm& form, TColor color) {
+    form.SetBorderStyle(bsNone);
+    form.SetColor(color);
+}
+
+std::string SkinFolderOf(const std::string& startFolder) {
+    return (std::filesystem::path(startFolder) / "Pictures").string();
+}

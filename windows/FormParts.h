@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers the player's forms share to make their components.
+#include <string>
+#include <string_view>
+
+#include "controls/ZBKScrollerVr.h"
+#include "platform/vcl/Forms.h"
+#include "windows/WindowLayouts.h"
+
+// A component of type T on parent, named, at its place in the window's table.
+template <class T, size_t N>
+T* PlaceControl(TWinControl* parent, const std::array<TPlace, N>& table, std::string_view name) {
+    auto* control = new T(parent);
+    control->SetName(std::string(name));
+    const TPlace place = PlaceIn(table, name);
+    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
+    return control;
+}
+
+// A named component of type T without a place of its own.
+template <class T>
+T* NamedControl(TWinControl* parent, std::string_view name) {
+    auto* control = new T(parent);
+    control->SetName(std::string(name));
+    return control;
+}
+
+// A list bar or slider: vertical, on black, with the range and large step given.
+void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange);
+
+// Cuts the form to the rounded rectangle from (left, top) to (right, bottom), 5 x 5 corners.
+void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom);
+
+// A borderless form of the player.
+void MakeBorderless(TForm& form, TColor color);
+
+// The skin folder below the start folder.
+std::string SkinFolderOf(const std::string& startFolder);

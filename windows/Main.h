@@ -1,0 +1,217 @@
+#pragma once
+// The main window: the frame of skin pictures around the five list panels, the top bar with the
+// marquee, seek and volume bars and the time texts, the bottom bar with the transport, analyser
+// and playlist buttons. It owns the engine front, the playlists, the follow thread and the
+// hidden pictures the list bars and list boxes are drawn with.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "controls/CListBox.h"
+#include "controls/MegaImage.h"
+#include "controls/PictureSource.h"
+#include "controls/ZBKScrollerH.h"
+#include "controls/ZBKScrollerVr.h"
+#include "engines/MasterEngine.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timers.h"
+#include "windows/EngineFollow.h"
+#include "windows/EngineSync.h"
+#include "windows/Playlist.h"
+#include "windows/PlaylistLines.h"
+
+// A failed step of the power-off; answered by the shutdown and log-off requests.
+class TShutdownEx : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
+inline constexpr const char* kApplicationTitle = "Sorvek";
+
+class TForm1 : public TForm, public TPlaylistView, public TFollowWindow, public TEngineSyncClient {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // ---- Components. The hidden pictures of the list bars and the playing line.
+    TImage *imgPl, *ImgPz, *ImgPalkaForSkroll, *ImgSkroll;
+    // Frame.
+    TImage *ImgVerhLEvo, *ImgVerhCenter, *ImgVerhPravo, *imgLeftLine, *imgRigthLine, *ImgNizLevo, *ImgNizCenter,
+        *ImgNizPravo;
+    // Top bar.
+    TLabel* Label3;
+    TMegaImage *ImgCDmp3Libr, *ImgFullScreen, *ImgTray, *ImgMini, *ImgVniz, *ImgClose, *ImgMark, *ImgSleep;
+    TImage* ImgOptSleep;
+    TZBKScrollerH *TimeSKRL, *VolumeSKRL;
+    TLabel *MarkL, *MarkR;
+    TStaticText *StaticText1, *StaticText2, *StaticText3;
+    // Column headers and the panels with their bars.
+    TImage *ImgPolosaLeftArt, *ImgPolosaAlb, *ImgPolosaSong, *ImgPolosaPlist, *ImgingCenter;
+    TImage *ImgRusArt, *ImgLsrtSortBy, *ImgAlbAlboms, *ImgAblSortBy, *ImgSongSongs, *ImgSongSortBy, *ImgPlayListAZ,
+        *ImgPlistSortBy, *ImgEng, *ImgEngSortBy;
+    TImage *ImgLeftPlist, *ImgCenterPlist, *ImgRigthPlist, *Img2Pl1, *Img2CD, *Img2PL2;
+    TCListBox *ListBox1, *ListBox2, *ListBox3, *ListBox4, *ListBox5;
+    TZBKScrollerVr *ZBKScrollerVr1, *ZBKScrollerVr2, *ZBKScrollerVr3, *ZBKScrollerVr4, *ZBKScrollerVr5;
+    // Bottom bar.
+    TMegaImage *ImgPlayPause, *ImgStop, *ImgPrev, *ImgNext, *ImgAnStr, *ImgAn, *ImgVis, *ImgVisStr, *ImgCmdPref;
+    TMegaImage *ImgRepStr, *ImgRepeat, *ImgUndo, *ImgShuffle, *ImgShuffStr, *ImgHelp, *ImgEqualizer, *ImgLibrary,
+        *ImgPref;
+    TEdit* CmdSearch;
+    TPaintBox* PaintFrame;
+    TPanel* pnlSpectrum;
+    TGauge* Gauge1;
+    // Menus, dialogs and timers.
+    TPopupMenu* PlaylistMenu;
+    TMenuItem *LoadPlaylist1, *SavePlaylist1, *ClearPlayList1, *UndoCtrlZ1, *Queic1, *Enabled1, *Options1,
+        *PlayListFileCoper2;
+    TPopupMenu* REpeatMenu;
+    TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
+    TPopupMenu* SleepOptions;
+    TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SaveDialog1;
+    TTimer* Timer2;  // the marquee, every 20 ms
+    TTimer* Timer5;  // the analyser, every 25 ms
+
+    // ---- Playlists and texts.
+    TPlaylistModel Model{*this};
+    TMasPLayList& List() { return Model.List(); }
+    std::string TrackLengthText;
+    std::string MarqueeText = kIdleMarqueeText;
+    int MarqueeWidth = 0;
+    int MarqueeX = 0;
+    TBitmap MarqueeBitmap;
+    int BaseWidth = 0;
+    int BaseHeight = 0;
+
+    // ---- Transport.
+    void PlayCurrentItem(bool startPaused) override;
+    void PlayItem(int32_t index);
+    void PlayNext();
+    void PlayPrevious();
+    void PlayCurrent();
+    void PauseResume();
+    void StopPlayback(int32_t withUndo) override;
+    void SeekTo(int32_t ms) override;
+    void ResetPlayPosition() override;
+    void UpdateTimeDisplay() override;
+    void ApplyVolume(int32_t value);
+    void SendToExternalPlayer(WPARAM wParam, LPARAM lParam);
+    bool SeekDragging() const override { return seekDragging_; }
+    void SetSeekDragging(bool dragging) override { seekDragging_ = dragging; }
+
+    // ---- Playback modes.
+    bool RepeatOn() const { return ImgRepeat->NomPicRealVid == 2; }
+    bool SleepOn() const { return ImgSleep->NomPicRealVid == 2; }
+    bool AnalyserOn() const { return ImgAn->NomPicRealVid == 2; }
+    void ShutdownWindows() override;
+
+    // ---- The exit save: the configuration, the active playlist into its tab's slot, the three
+    // slot files, the engine stopped. Throws EInOutError when a file cannot be written.
+    void SaveStateAtExit() override;
+    // Writes the configuration record and the equalizer file; set by the configuration loader.
+    std::function<void()> OnSaveConfig;
+
+    // ---- Event handlers.
+    void ImgPlayPauseClick(TObject* Sender);
+    void ImgStopClick(TObject* Sender);
+    void ImgPrevClick(TObject* Sender);
+    void ImgNextClick(TObject* Sender);
+    void ImgCloseClick(TObject* Sender);
+    void ImgUndoClick(TObject* Sender);
+    void VolumeSKRLChange(TObject* Sender, int ScrollPos);
+    void TimeSKRLChange(TObject* Sender, int ScrollPos);
+    void TimeSKRLMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Seeks the engine to the seek bar: at the end of a drag, and at once for its arrows and keys.
+    void CommitSeek();
+    void StaticText2Click(TObject* Sender);
+    void StaticText3Click(TObject* Sender);
+    void ImgRepeatClick(TObject* Sender);
+    void ImgRepStrClick(TObject* Sender);
+    void ImgSleepClick(TObject* Sender);
+    void ImgOptSleepClick(TObject* Sender);
+    void Afterendplaylist1Click(TObject* Sender);
+    void AfterendTimer1Click(TObject* Sender);
+    void Enabled1Click(TObject* Sender);
+    void ImgMarkClick(TObject* Sender);
+    void ImgAnClick(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+    void Timer5Timer(TObject* Sender);
+    void LoadPlaylist1Click(TObject* Sender);
+    void SavePlaylist1Click(TObject* Sender);
+    void ClearPlayList1Click(TObject* Sender);
+    void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox5DblClick(TObject* Sender);
+    // A press on the background or the frame moves the window.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // Sets the window's size from the frame pictures and cuts it to its rounded outline.
+    void ApplyWindowShape();
+
+    // ---- The playlist boxes (the list window's box mirrors this one).
+    void ClearPlaylistBoxes() override;
+    void FillPlaylistBox(int32_t from, int32_t first, int32_t last) override;
+    void DeletePlaylistBoxLine(int32_t line) override;
+    void MarkPlayingItem(std::string_view word) override;
+    void UnmarkPlayingLine() override;
+    void RefreshSizeText() override;
+    void ResetListScrollPositions() override;
+    void ShrinkListScrollRange() override;
+    void EmptyPlaylistScrollBar() override;
+    void UncheckMenuItem(TPlaylistMenuItem item) override;
+    void HideMarkLabels() override;
+    bool LoadOptionPlaysSong() const override;
+    TPlaylistTab VisibleTab() const override;
+
+    // ---- The follow cycle's view of the engine and the windows.
+    uint8_t EngineState() override;
+    int32_t EnginePosition() override;
+    void SetSeekBarPositions(int32_t seconds) override;
+    TFollowModes Modes() const override;
+    void RepaintPlaylistBox() override;
+    void ShowIdleMarquee() override;
+    bool HasCurrentTrack() override { return List().Current != 0; }
+    void FollowEngine() override;
+    void StepFailed(std::exception_ptr error) override;
+
+protected:
+    void DoCreate() override;
+    void DoDestroy() override;
+
+private:
+    void CreateComponents();
+    void CreateMenus();
+    void BindEvents();
+    void SetUpLists();
+    void SetUpBars();
+    void SetUpMarquee();
+    TPlaylistLineStyle LineStyle() const;
+    void WriteBoxLine(int32_t line, const std::string& text);
+    void ShowPlayLook(bool pauseLook);
+    void SetMaxOfSeekBars(int32_t seconds);
+    void PlacedAtThumb(TLabel* label);
+    void ToggleButton(TMegaImage* button);
+    void PopupAtCursor(TPopupMenu* menu);
+    void UserPlayPrologue();
+    void SetMarqueeText(const std::string& text);
+
+    bool seekDragging_ = false;
+    std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes
+    std::unique_ptr<TImagePictureSource> pictureSource_;
+};
+
+// The windows and objects the main window creates and the other windows reach.
+extern TForm1* Form1;
+extern TMasterEngine* Engine;
+extern TEngineSync* SyncThread;
+extern std::string AppDir;   // the start folder
+extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
+
+// Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
+void CreateSyncThread();

@@ -1,0 +1,18 @@
+#pragma once
+// The skin loaders of the main, mini, list and equalizer windows: each fills its window's image
+// buttons and background pictures from fixed files below the skin folder (start folder /
+// "Pictures"). A file that is missing or cannot be decoded leaves its control's picture as it
+// was, and loading goes on; the loaders answer those files' names.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class TForm1;
+class TMinFrm;
+class TVantir;
+class TEqualizer;
+
+std::vector<std::string> LoadMainSkin(TForm1& form, const std::filesystem::path& skinFolder);
+std::vector<std::string> LoadMiniSkin(TMinFrm& form, const std::filesystem::path& skinFolder);
+std::vector<std::string> LoadListSkin(TVantir& form, const std::filesystem::path& skinFolder);
+std::vector<std::string> LoadEqSkin(TEqualizer& form, const std::filesystem::path& skinFolder);

@@ -1,0 +1,32 @@
+// The player program.
+#include "platform/cdrom/CdDrives.h"
+#include "platform/vcl/FormHooks.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/BusDelivery.h"
+#include "platform/win/SessionPower.h"
+#include "platform/win/WindowBus.h"
+#include "windows/Main.h"
+#include "windows/PlayerStart.h"
+
+namespace {
+
+constexpr int kHintPause = 1000;
+constexpr int kHintHidePause = 10000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A running player owns the mini window's class: this start ends at once.
+    if (!ReserveWindowClass("TMinFrm")) return 0;
+    InstallSessionPowerService();
+    InstallCdDrives();
+    Application.Initialize(argc, argv);
+    InstallBusDelivery();
+    ConnectFormsToBus();
+    Application.Title = kApplicationTitle;
+    CreatePlayerWindows();
+    Application.HintPause = kHintPause;
+    Application.HintHidePause = kHintHidePause;
+    StartWithDefaultOptions();
+    return Application.Run();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The list window: a small always-on-top window mirroring the active playlist while the player
+// is used through the mini window.
+#include "controls/CListBox.h"
+#include "controls/ZBKScrollerVr.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+
+class TVantir : public TForm {
+public:
+    TVantir();
+    ~TVantir() override;
+
+    TImage* ImgFon;
+    TCListBox* ListBox6;
+    TZBKScrollerVr* ZBKScrollerVr6;
+
+protected:
+    void DoCreate() override;
+};
+
+extern TVantir* Vantir;
