@@ -66,8 +66,9 @@ TZBKScrollerVr* ListBar(TForm1* form, std::string_view name) {
     return bar;
 }
 
-TZBKScrollerH* SeekOrVolumeBar(TForm1* form, std::string_view name, int max, const std::string& hint) {
+TZBKScrollerH* SeekOrVolumeBar(TForm1* form, std::string_view name, int max, Tkoliki thumb, const std::string& hint) {
     TZBKScrollerH* bar = Part<TZBKScrollerH>(form, name);
+    bar->SetThumbSize(thumb);
     bar->SetColor(kWellColor);
     bar->SetColorBand(kBandColor);
     bar->SetColorThumb(kThumbColor);
@@ -179,14 +180,14 @@ void TForm1::CreateComponents() {
     ImgVniz = Button(this, "ImgVniz", "Minimize");
     ImgClose = Button(this, "ImgClose", "Close");
     ImgMark = Button(this, "ImgMark", "Mark");
-    TimeSKRL = SeekOrVolumeBar(this, "TimeSKRL", 100, "");
+    TimeSKRL = SeekOrVolumeBar(this, "TimeSKRL", 100, 40, "");
     MarkL = MarkLabel(this, "MarkL");
     MarkR = MarkLabel(this, "MarkR");
     StaticText1 = TimeText(this, "StaticText1", "00:00/00:00");
     StaticText2 = TimeText(this, "StaticText2", "00:00/00:00");
     StaticText3 = TimeText(this, "StaticText3", "0.00Mb");
     StaticText3->Hide();
-    VolumeSKRL = SeekOrVolumeBar(this, "VolumeSKRL", 1000, "Volume (Win + Up/Down)");
+    VolumeSKRL = SeekOrVolumeBar(this, "VolumeSKRL", 1000, 30, "Volume (Win + Up/Down)");
     ImgSleep = Button(this, "ImgSleep", "Sleep");
     ImgOptSleep = DesignImage(this, "ImgOptSleep");
     ImgOptSleep->SetHint("Sleep options");

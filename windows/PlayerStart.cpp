@@ -1,5 +1,6 @@
 #include "windows/PlayerStart.h"
 
+#include "windows/ConfigRecord.h"
 #include "windows/Eq.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
@@ -21,6 +22,7 @@ void CreatePlayerWindows() {
 void StartWithDefaultOptions() {
     SorvekPreferences->En_Bass->SetChecked(true);
     Engine->SetEngine("BASS");
+    Form1->ApplyVolume(DefaultConfigRecord().Volume);
     Form1->Timer5->SetEnabled(true);
     CreateSyncThread();
 }

@@ -1,10 +1,13 @@
 // The player program.
+#include <filesystem>
+
 #include "platform/cdrom/CdDrives.h"
 #include "platform/vcl/FormHooks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/BusDelivery.h"
 #include "platform/win/SessionPower.h"
 #include "platform/win/WindowBus.h"
+#include "windows/DataFolders.h"
 #include "windows/Main.h"
 #include "windows/PlayerStart.h"
 
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     InstallBusDelivery();
     ConnectFormsToBus();
     Application.Title = kApplicationTitle;
+    CreateDataFolders(std::filesystem::current_path());
     CreatePlayerWindows();
     Application.HintPause = kHintPause;
     Application.HintHidePause = kHintHidePause;

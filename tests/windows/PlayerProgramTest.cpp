@@ -1,0 +1,88 @@
+// The player program in an installed start folder, driven by an automation script with the real
+// sound layer on the silent device: a playlist file loaded through the playlist menu and played.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TestSupport.h"
+#include "windows/PlaylistFiles.h"
+
+using testsupport::ShellQuote;
+namespace fs = std::filesystem;
+
+namespace {
+
+TSongRow Row(const std::string& artist, const std::string& title, const fs::path& file, const char* durationMs) {
+    TSongRow row{};
+    row[scArtist] = artist;
+    row[scAlbum] = "Night Lines";
+    row[scTitle] = title;
+    row[scYear] = "2006";
+    row[scBitRate] = "128";
+    row[scDuration] = durationMs;
+    row[scChannelMode] = "Joint Stereo";
+    row[scPath] = file.string();
+    row[scFileSize] = "4718592";
+    return row;
+}
+
+// The lines of a program's output that start with a prefix.
+std::string LineStarting(const std::string& output, const std::string& prefix) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) return line;
+    return {};
+}
+
+}  // namespace
+
+TEST(PlayerProgram, LoadsAPlaylistFromTheMenuAndPlaysIt) {
+    testsupport::TempDir start, bus;
+    for (const char* component : {"player", "skin"}) {
+        const std::string install = "cmake --install " + ShellQuote(testsupport::BinaryDir().string()) + " --prefix " +
+                                    ShellQuote(start.path().string()) + " --component " + component + " >/dev/null";
+        ASSERT_EQ(testsupport::RunCommand(install), 0);
+    }
+    const fs::path music = start / "music";
+    fs::create_directories(music);
+    fs::copy_file(testsupport::AudioFixture("pink.mp3"), music / "rain.mp3");
+    fs::copy_file(testsupport::AudioFixture("long.mp3"), music / "drone.mp3");
+    TPlayMasiv playlist;
+    playlist.List.Rows = {TSongRow{}, Row("Aurora Lane", "Rain on Glass", music / "rain.mp3", "3000"),
+                          Row("The Quiet Hours", "Long Drone", music / "drone.mp3", "100000"), TSongRow{}};
+    playlist.List.Count = 2;
+    SavePlaylistFile(playlist, start / "evening.spl");
+
+    const fs::path shots = testsupport::BinaryDir() / "screenshots";
+    fs::create_directories(shots);
+    const fs::path shot = shots / "main-window-playing.png";
+    fs::remove(shot);
+    testsupport::WriteFileBytes(start / "script.txt",
+                                "answer file " + (start / "evening.spl").string() + "\n"
+                                "click TForm1.LoadPlaylist1\n"
+                                "dblclick TForm1.ListBox5 0\n"
+                                "click TForm1.ImgAn\n"
+                                "wait 1600\n"
+                                "dump TForm1.ListBox5\n"
+                                "dump TForm1.StaticText1\n"
+                                "grab TForm1 " + shot.string() + "\n"
+                                "click TForm1.ImgClose\n");
+    const std::string run = "cd " + ShellQuote(start.path().string()) + " && SORVEK_BUS_DIR=" + ShellQuote(bus.path().string()) +
+                            " SORVEK_AUTOMATION=script.txt ./sorvek > out.txt 2> err.txt";
+    EXPECT_EQ(testsupport::RunCommand(run), 0) << testsupport::ReadFileBytes(start / "err.txt");
+    const std::string output = testsupport::ReadFileBytes(start / "out.txt");
+
+    const std::string list = LineStarting(output, "TForm1.ListBox5:");
+    EXPECT_NE(list.find("MarkIndex=0"), std::string::npos) << list;
+    EXPECT_NE(list.find("MarkState=\"Play\""), std::string::npos) << list;
+    const std::string time = LineStarting(output, "TForm1.StaticText1:");
+    EXPECT_TRUE(time.find("\"00:01/00:03\"") != std::string::npos || time.find("\"00:02/00:03\"") != std::string::npos)
+        << time;
+    EXPECT_TRUE(fs::exists(shot));
+    // The close button saved the playlist it played into the first tab's slot.
+    TPlist slot;
+    ASSERT_TRUE(ReadPlaylistFile(SlotFilePath(start.path(), TPlaylistTab::PL1), slot, [] {}));
+    EXPECT_EQ(slot.Count, 2);
+    EXPECT_EQ(slot.Current, 1);
+}

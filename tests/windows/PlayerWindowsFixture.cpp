@@ -1,0 +1,79 @@
+#include "tests/windows/PlayerWindowsFixture.h"
+
+#include <algorithm>
+
+#include "platform/audio/Output.h"
+#include "tests/support/AudioFixtures.h"
+#include "windows/DataFolders.h"
+#include "windows/PlayerStart.h"
+#include "windows/Sorvek_Preferences.h"
+#include "windows/Vintar.h"
+
+namespace fs = std::filesystem;
+
+void PlayerWindowsTest::SetUp() {
+    ASSERT_TRUE(CreateDataFolders(start.path()));
+    fs::remove(start / "Pictures");
+    fs::create_directory_symlink(testsupport::BinaryDir() / "assets" / "skin" / "Pictures", start / "Pictures");
+    previousFolder = fs::current_path();
+    fs::current_path(start.path());
+    audio::OpenOutput(audio::OutputChoice{audio::OutputKind::Silent, ""}, sound);
+    timers = std::make_unique<TManualClock>();
+    SetPowerService(power);
+    CreatePlayerWindows();
+    Engine->SetEngine("BASS");
+    Form1->Show();
+}
+
+void PlayerWindowsTest::TearDown() {
+    std::vector<TForm*> forms = Application.Forms();
+    for (auto form = forms.rbegin(); form != forms.rend(); ++form) delete *form;
+    timers.reset();
+    audio::CloseOutput();
+    SetPowerService(nullptr);
+    fs::current_path(previousFolder);
+}
+
+TSongRow PlayerWindowsTest::SongRow(int k, const std::string& path, int32_t durationMs) {
+    TSongRow row{};
+    row[scArtist] = "Artist " + std::to_string(k);
+    row[scAlbum] = "Album";
+    row[scTitle] = "Song " + std::to_string(k);
+    row[scYear] = "2001";
+    row[scBitRate] = "128";
+    row[scDuration] = std::to_string(durationMs);
+    row[scChannelMode] = "Stereo";
+    row[scPath] = path;
+    row[scFileSize] = "1048576";
+    return row;
+}
+
+void PlayerWindowsTest::UseSongs(const std::vector<TSongRow>& rows) {
+    TMasPLayList& list = Form1->List();
+    list.Rows.assign(1, TSongRow{});
+    list.Rows.insert(list.Rows.end(), rows.begin(), rows.end());
+    list.Rows.resize(rows.size() + 2);
+    list.Count = int32_t(rows.size());
+    Form1->ClearPlaylistBoxes();
+    Form1->FillPlaylistBox(0, 1, list.Count);
+    Form1->Model.UpdateTotalTime();
+}
+
+std::string PlayerWindowsTest::Fixture(const std::string& name, const std::string& as) {
+    const fs::path target = start / as;
+    fs::copy_file(testsupport::AudioFixture(name), target, fs::copy_options::overwrite_existing);
+    return target.string();
+}
+
+void PlayerWindowsTest::Advance(std::chrono::milliseconds step) {
+    sound->Advance(step);
+    timers->Advance(uint64_t(step.count()));
+}
+
+std::vector<std::string> PlayerWindowsTest::MainLines() { return Form1->ListBox5->Items().ToVector(); }
+std::vector<std::string> PlayerWindowsTest::ListLines() { return Vantir->ListBox6->Items().ToVector(); }
+
+void PlayerWindowsTest::SetLineOptions(bool numbering, bool titleOnly) {
+    SorvekPreferences->PlayList_Indexin->SetChecked(numbering);
+    (titleOnly ? SorvekPreferences->Name_PlayList_T : SorvekPreferences->Name_PlayList_A_T)->SetChecked(true);
+}
