@@ -12,6 +12,11 @@ void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChan
     bar.SetLargeChange(largeChange);
 }
 
+void ShowSlot(TMegaImage& button, int slot) {
+    const TPicture* picture = button.Pictures(slot);
+    if (picture && !picture->Empty()) button.Picture().Assign(*picture);
+}
+
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom) {
     form.SetRegion(CreateRoundRectRgn(left, top, right, bottom, 5, 5));
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "controls/MegaImage.h"
 #include "controls/ZBKScrollerVr.h"
 #include "platform/vcl/Forms.h"
+#include "windows/DesignPictures.h"
 #include "windows/WindowLayouts.h"
 
 // A component of type T on parent, named, at its place in the window's table.
@@ -16,6 +18,30 @@ T* PlaceControl(TWinControl* parent, const std::array<TPlace, N>& table, std::st
     control->SetBounds(place.Left, place.Top, place.Width, place.Height);
     return control;
 }
+
+// An image at its place showing a design picture (by default the one of its own name).
+template <size_t N>
+TImage* PlaceDesignImage(TWinControl* parent, const std::array<TPlace, N>& table, std::string_view name,
+                         std::string_view picture = {}) {
+    TImage* image = PlaceControl<TImage>(parent, table, name);
+    TBitmap design = DesignPicture(picture.empty() ? name : picture);
+    image->Picture().SetGraphic(&design);
+    return image;
+}
+
+// An image button at its place, with its hint (none when empty).
+template <size_t N>
+TMegaImage* PlaceButton(TWinControl* parent, const std::array<TPlace, N>& table, std::string_view name,
+                        const std::string& hint, bool changePictures = true) {
+    TMegaImage* button = PlaceControl<TMegaImage>(parent, table, name);
+    button->ChangePictures = changePictures;
+    button->SetHint(hint);
+    button->SetShowHint(!hint.empty());
+    return button;
+}
+
+// Shows a button's picture slot, unless the slot is empty.
+void ShowSlot(TMegaImage& button, int slot);
 
 // A named component of type T without a place of its own.
 template <class T>

@@ -4,7 +4,6 @@
 
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Drives.h"
-#include "windows/DesignPictures.h"
 #include "windows/FormParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
@@ -36,19 +35,13 @@ T* Part(TForm1* form, std::string_view name) { return PlaceControl<T>(form, kMai
 
 // An image showing its design picture, stretched over its place when it is resized.
 TImage* DesignImage(TForm1* form, std::string_view name, bool stretch = false) {
-    TImage* image = Part<TImage>(form, name);
-    TBitmap picture = DesignPicture(name);
-    image->Picture().SetGraphic(&picture);
+    TImage* image = PlaceDesignImage(form, kMainLayout, name);
     image->SetStretch(stretch);
     return image;
 }
 
 TMegaImage* Button(TForm1* form, std::string_view name, const std::string& hint, bool changePictures = true) {
-    TMegaImage* button = Part<TMegaImage>(form, name);
-    button->ChangePictures = changePictures;
-    button->SetHint(hint);
-    button->SetShowHint(!hint.empty());
-    return button;
+    return PlaceButton(form, kMainLayout, name, hint, changePictures);
 }
 
 TCListBox* ListPanel(TForm1* form, std::string_view name) {
@@ -278,6 +271,7 @@ void TForm1::CreateComponents() {
     Timer2->SetInterval(20);
     Timer5 = new TTimer(this);
     Timer5->SetName("Timer5");
+    Timer5->SetEnabled(false);  // on once an engine is chosen
     Timer5->SetInterval(25);
 }
 

@@ -200,6 +200,7 @@ private:
     void PopupAtCursor(TPopupMenu* menu);
     void UserPlayPrologue();
     void SetMarqueeText(const std::string& text);
+    void SetApplicationTitle(const std::string& title);
 
     bool seekDragging_ = false;
     std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes

@@ -5,6 +5,7 @@
 
 #include "platform/win/Conversions.h"
 #include "platform/win/Power.h"
+#include "windows/FormParts.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
 #include "windows/PlaylistFiles.h"
@@ -19,18 +20,13 @@ constexpr int kSeekBarMargins = 68;
 constexpr int kSeekBarLeftMargin = 17;
 constexpr double kPlaylistMenuPart = 0.4;
 
-void ShowSlot(TMegaImage* button, int slot) {
-    TPicture* picture = button->Pictures(slot);
-    if (picture && !picture->Empty()) button->Picture().Assign(*picture);
-}
-
 }  // namespace
 
 // ---- Toggles and their menus
 
 void TForm1::ToggleButton(TMegaImage* button) {
     button->NomPicRealVid = button->NomPicRealVid == 2 ? 1 : 2;
-    ShowSlot(button, button->NomPicRealVid);
+    ShowSlot(*button, button->NomPicRealVid);
 }
 
 void TForm1::PopupAtCursor(TPopupMenu* menu) {
@@ -134,7 +130,7 @@ void TForm1::ImgAnClick(TObject*) {
         CmdSearch->Show();
         PaintFrame->Repaint();
     }
-    ShowSlot(ImgAn, ImgAn->NomPicRealVid);
+    ShowSlot(*ImgAn, ImgAn->NomPicRealVid);
 }
 
 void TForm1::Timer5Timer(TObject*) {

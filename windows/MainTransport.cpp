@@ -6,6 +6,7 @@
 #include "platform/win/Conversions.h"
 #include "platform/win/WindowBus.h"
 #include "windows/ConfigRecord.h"
+#include "windows/FormParts.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
 #include "windows/NumberedText.h"
@@ -24,8 +25,7 @@ std::string MsTimeText(double ms) { return FormatMsTime(IntToStr(static_cast<int
 // The play look shows pictures 1..3, the pause look 4..6.
 void ShowLook(TMegaImage* button, bool pauseLook) {
     button->AddToNom = pauseLook ? 3 : 0;
-    TPicture* slot = button->Pictures(pauseLook ? 4 : 1);
-    if (slot && !slot->Empty()) button->Picture().Assign(*slot);
+    ShowSlot(*button, pauseLook ? 4 : 1);
 }
 
 }  // namespace
@@ -43,6 +43,12 @@ void TForm1::SetSeekBarPositions(int32_t seconds) {
 void TForm1::SetMaxOfSeekBars(int32_t seconds) {
     TimeSKRL->SetMax(seconds);
     if (MinFrm) MinFrm->SCRLtimeMIN->SetMax(seconds);
+}
+
+// The taskbar shows the main window's title: it follows the application's.
+void TForm1::SetApplicationTitle(const std::string& title) {
+    Application.Title = title;
+    setWindowTitle(ToQString(title));
 }
 
 void TForm1::SetMarqueeText(const std::string& text) {
@@ -144,7 +150,7 @@ void TForm1::StopPlayback(int32_t withUndo) {
     ShowPlayLook(false);
     if (withUndo == 1) Model.SaveUndo();
     ResetPlayPosition();
-    Application.Title = kApplicationTitle;
+    SetApplicationTitle(kApplicationTitle);
     Engine->Stop();
     SetSeekBarPositions(0);
     UnmarkPlayingLine();
@@ -171,7 +177,7 @@ void TForm1::ResetPlayPosition() {
 void TForm1::UpdateTimeDisplay() {
     const TMasPLayList& list = List();
     const std::string trackTime = FormatMsTime(IntToStr(list.Position)) + "/" + TrackLengthText;
-    if (list.Current != 0) Application.Title = list.NowPlaying + " - " + trackTime;
+    if (list.Current != 0) SetApplicationTitle(list.NowPlaying + " - " + trackTime);
     const std::string playlistTime =
         list.Count != 0 ? MsTimeText(double(Round(list.PrevDuration)) + list.Position) + "/" + list.TotalText : "00:00/00:00";
     if (MinFrm && MinFrm->Visible()) MinFrm->StaticText1->SetCaption(trackTime + "..." + playlistTime);

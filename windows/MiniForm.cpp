@@ -1,6 +1,5 @@
 #include "windows/MiniForm.h"
 
-#include "windows/DesignPictures.h"
 #include "windows/FormParts.h"
 #include "windows/Main.h"
 #include "windows/SkinLoader.h"
@@ -15,18 +14,11 @@ template <class T>
 T* Part(TMinFrm* form, std::string_view name) { return PlaceControl<T>(form, kMiniLayout, name); }
 
 TImage* DesignImage(TMinFrm* form, std::string_view name) {
-    TImage* image = Part<TImage>(form, name);
-    TBitmap picture = DesignPicture("Mini" + std::string(name));
-    image->Picture().SetGraphic(&picture);
-    return image;
+    return PlaceDesignImage(form, kMiniLayout, name, "Mini" + std::string(name));
 }
 
 TMegaImage* Button(TMinFrm* form, std::string_view name, const std::string& hint) {
-    TMegaImage* button = Part<TMegaImage>(form, name);
-    button->ChangePictures = true;
-    button->SetHint(hint);
-    button->SetShowHint(!hint.empty());
-    return button;
+    return PlaceButton(form, kMiniLayout, name, hint);
 }
 
 TZBKScrollerH* Bar(TMinFrm* form, std::string_view name, int max, TColor thumb) {

@@ -19,10 +19,9 @@ void CreatePlayerWindows() {
     Application.CreateForm(SorvekPreferences);
 }
 
-void StartWithDefaultOptions() {
+void SelectDefaultEngine() {
     SorvekPreferences->En_Bass->SetChecked(true);
     Engine->SetEngine("BASS");
     Form1->ApplyVolume(DefaultConfigRecord().Volume);
     Form1->Timer5->SetEnabled(true);
-    CreateSyncThread();
 }

@@ -5,6 +5,6 @@
 // and options window. Each window's creation handler runs inside its creation.
 void CreatePlayerWindows();
 
-// Selects the BASS engine at the default volume, switches the analyser's timer on and creates the follow thread. The
+// Selects the BASS engine at the default volume and switches the analyser's timer on. The
 // configuration loader takes this over once the saved options are applied at start-up.
-void StartWithDefaultOptions();
+void SelectDefaultEngine();

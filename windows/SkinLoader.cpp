@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "windows/Eq.h"
+#include "windows/FormParts.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
 #include "windows/Vintar.h"
@@ -42,12 +43,8 @@ public:
     void LoadButtons(std::initializer_list<TButtonFiles> buttons) {
         for (const TButtonFiles& entry : buttons) {
             LoadSlots(entry);
-            ShowFirstSlot(*entry.Button);
+            ShowSlot(*entry.Button, 1);
         }
-    }
-
-    static void ShowFirstSlot(TMegaImage& button) {
-        if (!button.Pictures(1)->Empty()) button.Picture().Assign(*button.Pictures(1));
     }
 
     std::vector<std::string> Failed() { return std::move(failed_); }
@@ -94,7 +91,7 @@ std::vector<std::string> LoadMainSkin(TForm1& f, const std::filesystem::path& sk
         {f.ImgSleep, {"sleep/s1.jpg", "sleep/s2.jpg", "sleep/s2.jpg"}},
         {f.ImgFullScreen, {"FullScreen/F1.jpg", "FullScreen/F2.jpg"}},
     });
-    TSkinReader::ShowFirstSlot(*f.ImgCDmp3Libr);
+    ShowSlot(*f.ImgCDmp3Libr, 1);
     return reader.Failed();
 }
 
@@ -131,6 +128,6 @@ std::vector<std::string> LoadEqSkin(TEqualizer& f, const std::filesystem::path& 
     // For this button the file without a number is the hover picture.
     reader.Load(*f.ImgClose->Pictures(2), "Shuffle/close.jpg");
     reader.Load(*f.ImgClose->Pictures(1), "Shuffle/close2.jpg");
-    TSkinReader::ShowFirstSlot(*f.ImgClose);
+    ShowSlot(*f.ImgClose, 1);
     return reader.Failed();
 }

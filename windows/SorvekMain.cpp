@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     CreatePlayerWindows();
     Application.HintPause = kHintPause;
     Application.HintHidePause = kHintHidePause;
-    StartWithDefaultOptions();
+    SelectDefaultEngine();
+    CreateSyncThread();
     return Application.Run();
 }

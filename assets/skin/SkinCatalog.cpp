@@ -151,9 +151,7 @@ QImage WindowButton(TGlyph glyph, TState state) {
     return Picture(size, size, kWell, [&](QPainter& p) {
         const QRectF box(0, 0, size, size);
         if (glyph == TGlyph::Close && state != TState::Normal) {
-            p.setPen(QPen(kRose, 1));
-            p.setBrush(QColor(0x8E, 0x26, 0x2D));
-            p.drawRoundedRect(Inset(box, 0.5, 0.5), 3, 3);
+            PaintCloseFace(p, box);
         } else {
             PaintButtonFace(p, box, state, 3);
         }
@@ -193,12 +191,7 @@ QImage EqualizerBackground() {
     const TPlace place = PlaceIn(kEqLayout, "ImgFonEq");
     return Picture(place.Width, place.Height, kBlack, [&](QPainter& p) {
         const QRectF box(0, 0, place.Width, place.Height);
-        QLinearGradient body(0, 0, 0, box.height());
-        body.setColorAt(0, QColor(0x1E, 0x1E, 0x22));
-        body.setColorAt(1, QColor(0x12, 0x12, 0x15));
-        p.setPen(QPen(kEdge, 1));
-        p.setBrush(body);
-        p.drawRoundedRect(Inset(box, 0.5, 0.5), 5, 5);
+        PaintPanel(p, Inset(box, 0.5, 0.5), 5);
         p.setFont(SkinFont(10));
         p.setPen(kText);
         p.drawText(QRectF(12, 6, 150, 16), Qt::AlignLeft | Qt::AlignVCenter, "EQUALIZER");
@@ -206,9 +199,7 @@ QImage EqualizerBackground() {
 
         const qreal sliderTop = kEqSliderTop - place.Top, sliderBottom = sliderTop + kEqSliderHeight;
         const QRectF well(16, sliderTop - 6, box.width() - 30, kEqSliderHeight + 26);
-        p.setPen(QPen(QColor(0x05, 0x05, 0x06), 1));
-        p.setBrush(kWell);
-        p.drawRoundedRect(well, 4, 4);
+        PaintWell(p, well, 4);
         // The 0 dB line and the scale marks every 5 dB.
         for (int db = -15; db <= 15; db += 5) {
             const qreal y = sliderTop + 31 + (15 - db) / 30.0 * (kEqSliderHeight - 63);
@@ -243,9 +234,7 @@ QImage EqualizerClose(bool hover) {
     return Picture(place.Width, place.Height, QColor(0x1E, 0x1E, 0x22), [&](QPainter& p) {
         const QRectF box(0, 0, place.Width, place.Height);
         if (hover) {
-            p.setPen(QPen(kRose, 1));
-            p.setBrush(QColor(0x8E, 0x26, 0x2D));
-            p.drawRoundedRect(Inset(box, 0.5, 0.5), 3, 3);
+            PaintCloseFace(p, box);
         } else {
             PaintButtonFace(p, box, TState::Normal, 3);
         }
@@ -259,17 +248,10 @@ QImage ListWindowBackground() {
     const TPlace bar = PlaceIn(kListLayout, "ZBKScrollerVr6");
     return Picture(place.Width, place.Height, kBlack, [&](QPainter& p) {
         const QRectF box(0, 0, place.Width, place.Height);
-        QLinearGradient body(0, 0, 0, box.height());
-        body.setColorAt(0, QColor(0x1E, 0x1E, 0x22));
-        body.setColorAt(1, QColor(0x12, 0x12, 0x15));
-        p.setPen(QPen(kEdge, 1));
-        p.setBrush(body);
-        p.drawRoundedRect(QRectF(5.5, 2.5, box.width() - 7, box.height() - 6), 5, 5);
+        PaintPanel(p, QRectF(5.5, 2.5, box.width() - 7, box.height() - 6), 5);
         const QRectF well(list.Left - place.Left - 3, list.Top - place.Top - 3,
                           bar.Left + bar.Width - list.Left + 6, list.Height + 6);
-        p.setPen(QPen(QColor(0x05, 0x05, 0x06), 1));
-        p.setBrush(kBlack);
-        p.drawRoundedRect(well, 3, 3);
+        PaintWell(p, well, 3, kBlack);
         p.fillRect(QRectF(well.left() + 3, well.bottom() + 3, well.width() - 6, 1), kStripe2);
     });
 }

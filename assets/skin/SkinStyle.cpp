@@ -88,6 +88,27 @@ void PaintRoundFace(QPainter& p, const QRectF& box, TState state) {
     p.drawEllipse(ring);
 }
 
+void PaintPanel(QPainter& p, const QRectF& box, qreal radius) {
+    QLinearGradient body(box.topLeft(), box.bottomLeft());
+    body.setColorAt(0, QColor(0x1E, 0x1E, 0x22));
+    body.setColorAt(1, QColor(0x12, 0x12, 0x15));
+    p.setPen(QPen(kEdge, 1));
+    p.setBrush(body);
+    p.drawRoundedRect(box, radius, radius);
+}
+
+void PaintWell(QPainter& p, const QRectF& box, qreal radius, const QColor& color) {
+    p.setPen(QPen(QColor(0x05, 0x05, 0x06), 1));
+    p.setBrush(color);
+    p.drawRoundedRect(box, radius, radius);
+}
+
+void PaintCloseFace(QPainter& p, const QRectF& box) {
+    p.setPen(QPen(kRose, 1));
+    p.setBrush(QColor(0x8E, 0x26, 0x2D));
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
+
 void PaintText(QPainter& p, const QRectF& box, const QString& text, const QColor& color, int pixelSize, bool bold) {
     p.setFont(SkinFont(pixelSize, bold));
     p.setPen(color);

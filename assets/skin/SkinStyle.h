@@ -46,6 +46,10 @@ QImage Picture(int width, int height, const QColor& background, const std::funct
 // Faces: a rounded button, a round transport button, a flat pill around a text.
 void PaintButtonFace(QPainter& p, const QRectF& box, TState state, qreal radius = 4);
 void PaintRoundFace(QPainter& p, const QRectF& box, TState state);
+// A window's raised body, a recessed well in it, and the red face of a close button.
+void PaintPanel(QPainter& p, const QRectF& box, qreal radius);
+void PaintWell(QPainter& p, const QRectF& box, qreal radius, const QColor& color = kWell);
+void PaintCloseFace(QPainter& p, const QRectF& box);
 // Text centred in box.
 void PaintText(QPainter& p, const QRectF& box, const QString& text, const QColor& color, int pixelSize,
                bool bold = true);

@@ -21,7 +21,7 @@ void PlayerWindowsTest::SetUp() {
     timers = std::make_unique<TManualClock>();
     SetPowerService(power);
     CreatePlayerWindows();
-    Engine->SetEngine("BASS");
+    SelectDefaultEngine();
     Form1->Show();
 }
 

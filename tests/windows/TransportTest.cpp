@@ -113,6 +113,7 @@ TEST_F(TransportTest, StopWritesTheLineWithItsNumberAndResetsTheTexts) {
     Form1->FollowEngine();
     Form1->UpdateTimeDisplay();
     EXPECT_EQ(Application.Title, "Artist 2 - Song 2 - 00:01/01:40");
+    EXPECT_EQ(Form1->windowTitle().toStdString(), Application.Title);  // what the taskbar shows
     EXPECT_EQ(Form1->StaticText1->Caption(), "00:01/01:40");
     EXPECT_EQ(Form1->StaticText2->Caption(), "01:41/05:00");
     Form1->ImgStopClick(nullptr);
@@ -122,6 +123,7 @@ TEST_F(TransportTest, StopWritesTheLineWithItsNumberAndResetsTheTexts) {
     EXPECT_EQ(list().State, kStateStopped);
     EXPECT_EQ(Engine->GetState(), 0);
     EXPECT_EQ(Application.Title, "Sorvek");
+    EXPECT_EQ(Form1->windowTitle().toStdString(), "Sorvek");
     EXPECT_EQ(Form1->MarqueeText, "Sorvek 1.0 TP 1");
     EXPECT_EQ(Form1->StaticText1->Caption(), "00:00/00:00");
     EXPECT_EQ(Form1->StaticText2->Caption(), "00:00/05:00");
