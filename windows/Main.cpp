@@ -24,10 +24,8 @@ constexpr TColor kTextColor = RGB(0xC8, 0xC8, 0xCC);
 constexpr TColor kBandColor = RGB(0x2A, 0x2A, 0x30);
 constexpr TColor kThumbColor = RGB(0x7A, 0x1F, 0x24);
 constexpr TColor kMarkColor = RGB(0xE0, 0x80, 0x86);
-constexpr TColor kMarqueeColor = 0x625DB4;
 constexpr int kFollowInterval = 200;
 
-std::unique_ptr<TMasterEngine> EngineFront;
 std::unique_ptr<TEngineSync> FollowThread;
 
 template <class T>

@@ -3,7 +3,6 @@
 // marquee, seek and volume bars and the time texts, the bottom bar with the transport, analyser
 // and playlist buttons. It owns the engine front, the playlists, the follow thread and the
 // hidden pictures the list bars and list boxes are drawn with.
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +32,8 @@ public:
 
 inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
 inline constexpr const char* kApplicationTitle = "Sorvek";
+// The marquee's background on the main window.
+inline constexpr TColor kMarqueeColor = 0x625DB4;
 
 class TForm1 : public TForm, public TPlaylistView, public TFollowWindow, public TEngineSyncClient {
 public:

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr TColor kMarqueeMainBack = 0x625DB4;
-constexpr TColor kMarqueeMiniBack = 0x5A56AF;
 constexpr TColor kMarqueeMiniText = 0xD2D2D2;
 // The pixels the seek bar's buttons and margins take from its width, and add at its left.
 constexpr int kSeekBarMargins = 68;
@@ -142,7 +140,7 @@ void TForm1::Timer5Timer(TObject*) {
 void TForm1::Timer2Timer(TObject*) {
     const bool onMain = Visible() || !MinFrm;
     TLabel* target = onMain ? Label3 : MinFrm->Label3;
-    const TColor back = onMain ? kMarqueeMainBack : kMarqueeMiniBack;
+    const TColor back = onMain ? kMarqueeColor : kMiniBackColor;
     if (MarqueeBitmap.Width() != target->Width() || MarqueeBitmap.Height() != target->Height())
         MarqueeBitmap.SetSize(target->Width(), target->Height());
     TCanvas& canvas = MarqueeBitmap.Canvas();
