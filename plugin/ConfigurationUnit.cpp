@@ -2,14 +2,65 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "platform/win/Conversions.h"
 #include "platform/win/Drives.h"
+#include "platform/win/IniFile.h"
 #include "plugin/CDASPI.h"
 #include "plugin/CDDB.h"
+#include "plugin/DiscTitles.h"
 #include "plugin/TrackNames.h"
 
 namespace {
+
+constexpr char kSection[] = "Tarnwell Input Plugin";
+constexpr size_t kValueBuffer = 2048;
+constexpr size_t kSectionKeysBuffer = 1 << 20;
+constexpr char kMissing[] = "\x01missing";
+
+// The per-drive keys: "InterfaceOfD:\" and so on.
+std::string InterfaceKey(const TDrive& drive) { return "InterfaceOf" + drive.Path; }
+std::string DeviceKey(const TDrive& drive) { return "DeviceNumberOf" + drive.Path; }
+std::string BufferSizeKey(const TDrive& drive) { return "BufferSizeOf" + drive.Path; }
+std::string CommandStyleKey(const TDrive& drive) { return "CommandStyleOf" + drive.Path; }
+
+bool IsDriveKey(const std::string& key) {
+    const std::string lower = LowerCase(key);
+    for (const char* prefix : {"interfaceof", "devicenumberof", "buffersizeof", "commandstyleof"})
+        if (lower.starts_with(prefix)) return true;
+    return false;
+}
+
+class TSettingsReader {
+public:
+    explicit TSettingsReader(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // The value, or none when the key is missing.
+    std::optional<std::string> Text(const std::string& key) const {
+        std::string value = GetPrivateProfileString(kSection, key.c_str(), kMissing, kValueBuffer, file_);
+        if (value == kMissing) return std::nullopt;
+        return value;
+    }
+
+    // Sets field to the key's number when it is one within min..max.
+    template <typename T>
+    void Number(const std::string& key, int32_t min, int32_t max, T& field) const {
+        int32_t number = 0;
+        if (const auto text = Text(key); text && TryStrToInt(*text, number) && number >= min && number <= max)
+            field = static_cast<T>(number);
+    }
+
+    void Switch(const std::string& key, bool& field) const {
+        int32_t on = field;
+        Number(key, 0, 1, on);
+        field = on == 1;
+    }
+
+private:
+    std::filesystem::path file_;
+};
 
 std::string TrimmedField(const uint8_t* bytes, size_t size) {
     std::string text(reinterpret_cast<const char*>(bytes), size);
@@ -81,8 +132,50 @@ void TCFG::InquireTargets(uint8_t hostAdapter, int targets) {
 void TCFG::Load(const std::filesystem::path& iniFile) {
     if (!iniFile_.empty()) return;
     iniFile_ = iniFile;
+    const TSettingsReader settings(iniFile_);
+    settings.Number("Priority", 0, 2, Values.Priority);
+    settings.Switch("UseCDDB", Values.UseCDDB);
+    settings.Switch("UseLocalCDDB", Values.UseLocalCDDB);
+    if (auto address = settings.Text("CDDBAddress")) Values.CDDBAddress = std::move(*address);
+    if (auto format = settings.Text("TitleFormat")) Values.TitleFormat = std::move(*format);
+    for (int i = 0; i < Values.DriveCount; ++i) {
+        TDrive& drive = Values.Drives[i];
+        settings.Number(InterfaceKey(drive), kInterfaceAspi, kInterfaceWin32, drive.Interface);
+        settings.Number(DeviceKey(drive), 0, kNoAspiDevice, drive.AspiDevice);
+        settings.Number(BufferSizeKey(drive), 1, kMaxBufferSize, drive.BufferSize);
+        settings.Number(CommandStyleKey(drive), 0, 1, drive.CommandStyle);
+        if (AspiDeviceCount != 0 && drive.AspiDevice >= AspiDeviceCount) drive.AspiDevice = 0;
+    }
     ApplyToCDDB();
     Snapshot();
+}
+
+void TCFG::Save() {
+    if (!Changed()) return;
+    // The keys of every drive the section names go, those of drives no longer here too.
+    std::vector<TIniChange> changes;
+    const std::string keys = GetPrivateProfileString(kSection, nullptr, "", kSectionKeysBuffer, iniFile_);
+    for (size_t start = 0, end; start < keys.size(); start = end + 1) {
+        end = std::min(keys.find('\0', start), keys.size());
+        const std::string key = keys.substr(start, end - start);
+        if (IsDriveKey(key)) changes.push_back({kSection, key, std::nullopt});
+    }
+    const auto set = [&](const std::string& key, std::string value) {
+        changes.push_back({kSection, key, DropControlCharacters(value)});
+    };
+    set("Priority", std::to_string(Values.Priority));
+    set("UseCDDB", Values.UseCDDB ? "1" : "0");
+    set("UseLocalCDDB", Values.UseLocalCDDB ? "1" : "0");
+    set("CDDBAddress", Values.CDDBAddress);
+    set("TitleFormat", Values.TitleFormat);
+    for (int i = 0; i < Values.DriveCount; ++i) {
+        const TDrive& drive = Values.Drives[i];
+        set(InterfaceKey(drive), std::to_string(drive.Interface));
+        set(DeviceKey(drive), std::to_string(drive.AspiDevice));
+        set(BufferSizeKey(drive), std::to_string(drive.BufferSize));
+        set(CommandStyleKey(drive), std::to_string(drive.CommandStyle));
+    }
+    if (WritePrivateProfileChanges(changes, iniFile_)) Snapshot();
 }
 
 bool TCFG::Changed() const { return !iniFile_.empty() && !(Values == saved_); }

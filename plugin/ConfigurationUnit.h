@@ -1,8 +1,9 @@
 #pragma once
 // The plug-in's settings: one read-settings record per CD drive, the ASPI CD devices found, the
 // thread priority, the CDDB switches and server, and the title format. The drives and devices
-// are found when the configuration is made; every setting starts at its default. Load keeps the
-// host's INI file; reading and writing its section comes with the settings dialogs.
+// are found when the configuration is made; Load reads the section "Tarnwell Input Plugin" of the
+// host's INI file, where a missing, malformed or out-of-range value keeps its default, and Save
+// writes it back in one replace of the file when something changed.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -54,8 +55,11 @@ public:
     // when there is one, else the Win32 interface.
     explicit TCFG(TCDDBInfo& lookup);
 
-    // Keeps the host's INI file (once) and hands the CDDB settings to the lookup.
+    // Reads the settings from the host's INI file (once) and hands the CDDB settings to the lookup.
     void Load(const std::filesystem::path& iniFile);
+    // Writes the settings when they changed since they were loaded or last saved; the keys of
+    // drives no longer on the machine go.
+    void Save();
     // Whether the settings differ from those loaded; false before Load.
     bool Changed() const;
     void Snapshot();

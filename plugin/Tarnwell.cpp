@@ -3,10 +3,12 @@
 
 #include "platform/cdrom/CdDrives.h"
 #include "platform/vcl/Dialogs.h"
+#include "plugin/DialogHost.h"
 #include "plugin/TarnwellPlugin.h"
 
 extern "C" __attribute__((visibility("default"))) TInputPlugin* Apollo_GetInputModule2(uint32_t unused, HWND host) {
     InstallCdDrives();
     InstallGuiMessageBox();
+    InstallTarnwellDialogs();
     return new TTarnwellPlugin(unused, host);
 }

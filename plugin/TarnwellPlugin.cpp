@@ -10,11 +10,18 @@
 #include "platform/win/Shell.h"
 #include "platform/win/WindowBus.h"
 #include "plugin/CDASPI.h"
+#include "plugin/ConfigPresenter.h"
+#include "plugin/InfoPresenter.h"
 #include "plugin/TarnwellDecoder.h"
 #include "plugin/TocRecord.h"
 #include "plugin/TrackNames.h"
 
 namespace {
+
+TTarnwellDialogs& Dialogs() {
+    static TTarnwellDialogs dialogs;
+    return dialogs;
+}
 
 TTarnwellPlugin& Self(TInputPlugin* self) { return *static_cast<TTarnwellPlugin*>(self); }
 
@@ -51,10 +58,16 @@ int32_t LengthInMs(int32_t frames) { return frames / 75 * 1000 + frames % 75 * 1
 
 }  // namespace
 
-TTarnwellPlugin::TTarnwellPlugin(uint32_t unused, HWND host)
+std::filesystem::path HostIniFile() { return ChangeFileExt(ProgramFile().string(), ".ini"); }
+
+TTarnwellPlugin::TTarnwellPlugin(uint32_t unused, HWND host, const std::filesystem::path& iniFile)
     : TInputPlugin(&kEntries), unused_(unused), host_(host), lookup_(kTarnwellClientText), configuration_(lookup_) {
-    configuration_.Load(ChangeFileExt(ProgramFile().string(), ".ini"));
+    configuration_.Load(iniFile);
 }
+
+TTarnwellPlugin::~TTarnwellPlugin() { configuration_.Save(); }
+
+void SetTarnwellDialogs(TTarnwellDialogs dialogs) { Dialogs() = std::move(dialogs); }
 
 TInputDecoder* TTarnwellPlugin::OpenFile(const char* name) {
     return name ? TTarnwellDecoder::Create(*this, name) : nullptr;
@@ -67,10 +80,25 @@ int32_t TTarnwellPlugin::IsOurFile(const char* name) const {
     return ours ? kPluginTrue : kPluginFalse;
 }
 
-// The CD Info Box, the configuration dialog and the About box come with the settings dialogs.
-void TTarnwellPlugin::InfoBox(const char*) {}
-void TTarnwellPlugin::Configure() {}
-void TTarnwellPlugin::About() {}
+// The box shows the track's disc as it is now, and may store titles only while the lookup holds
+// that disc.
+void TTarnwellPlugin::InfoBox(const char* name) {
+    if (!name || !Dialogs().InfoBox) return;
+    const bool tocRead = ReadTOC(name);
+    const bool discHeld = tocRead && tocSerial_ != 0 && lookup_.DiscKey == tocSerial_;
+    TInfoBoxPresenter presenter(name, tocRead ? &toc_ : nullptr, discHeld, lookup_);
+    Dialogs().InfoBox(presenter);
+}
+
+void TTarnwellPlugin::Configure() {
+    if (!Dialogs().Configure) return;
+    TConfigPresenter presenter(configuration_);
+    Dialogs().Configure(presenter);
+}
+
+void TTarnwellPlugin::About() {
+    if (Dialogs().About) Dialogs().About(kTarnwellHostName, kTarnwellVersion);
+}
 
 void TTarnwellPlugin::NotifyReadError() const { PostMessage(host_, WM_APOLLO_COMMAND, kApolloPauseResume, 0); }
 

@@ -3,6 +3,8 @@
 // and caches of the disc last seen (its table of contents) and of the last passed read test.
 // The host calls the entries from its own threads, never two at a time on one object.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/cdrom/Aspi.h"
@@ -13,9 +15,23 @@
 #include "plugin/InputPluginUnit.h"
 
 inline constexpr char kTarnwellDescription[] = "Tarnwell version 1.21";
+inline constexpr char kTarnwellHostName[] = "Apollo";
+inline constexpr char kTarnwellVersion[] = "1.21";
 inline constexpr char kTarnwellClientText[] = "Apollo_Tarnwell_plugin v1.21";
 // Description and mask pairs, ended by an empty text.
 inline constexpr char kTarnwellFileFilter[] = "Compact disc digial audio\0*.CDA\0";
+
+class TConfigPresenter;
+class TInfoBoxPresenter;
+
+// What shows the plug-in's dialogs, owned by the host's active window; the library's export
+// installs the Qt ones. Without them the entries show nothing.
+struct TTarnwellDialogs {
+    std::function<void(TConfigPresenter&)> Configure;
+    std::function<void(TInfoBoxPresenter&)> InfoBox;
+    std::function<void(const std::string& hostName, const std::string& version)> About;
+};
+void SetTarnwellDialogs(TTarnwellDialogs dialogs);
 
 // The drive or device and buffer size of the last full-size read test that passed.
 struct TReadTestCache {
@@ -24,9 +40,16 @@ struct TReadTestCache {
     int32_t Device = -1;      // host adapter x 256 + target for ASPI
 };
 
+std::filesystem::path HostIniFile();
+
 class TTarnwellPlugin : public TInputPlugin {
 public:
-    TTarnwellPlugin(uint32_t unused, HWND host);
+    // The settings come from the host's INI file: its program's path with ".ini".
+    TTarnwellPlugin(uint32_t unused, HWND host, const std::filesystem::path& iniFile = HostIniFile());
+    // Saves the settings when they changed.
+    ~TTarnwellPlugin();
+    TTarnwellPlugin(const TTarnwellPlugin&) = delete;
+    TTarnwellPlugin& operator=(const TTarnwellPlugin&) = delete;
 
     const char* GetDescription() const { return kTarnwellDescription; }
     TInputDecoder* OpenFile(const char* name);
@@ -64,7 +87,7 @@ private:
     void RenewLookup();
     std::string TrackTitle(const std::string& name, uint32_t track) const;
 
-    uint32_t unused_;
+    [[maybe_unused]] uint32_t unused_;  // kept, never read
     HWND host_;
     TCDDBInfo lookup_;
     TCFG configuration_;

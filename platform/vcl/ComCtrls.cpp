@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QProgressBar>
+#include <QSlider>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -280,6 +281,118 @@ void TPageControl::Resize() {
 std::string TPageControl::DescribeState() const {
     return TWinControl::DescribeState() + " ActivePageIndex=" + std::to_string(active_) +
            " PageCount=" + std::to_string(PageCount());
+}
+
+// ---- TTabControl
+
+TTabControl::TTabControl(TWinControl* parent) : TWinControl(parent), tabs_(new QTabBar(this)) {
+    tabs_->setDrawBase(false);
+    SetTabStop(true);
+    setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(tabs_);
+    SetBounds(0, 0, 289, 193);
+    QObject::connect(tabs_, &QTabBar::currentChanged, [this](int index) {
+        if (!fromCode_ && index >= 0) Fire(OnChange, this);
+    });
+}
+
+std::vector<std::string> TTabControl::Tabs() const {
+    std::vector<std::string> tabs;
+    for (int i = 0; i < tabs_->count(); ++i) tabs.push_back(tabs_->tabText(i).toStdString());
+    return tabs;
+}
+
+void TTabControl::SetTabs(const std::vector<std::string>& tabs) {
+    fromCode_ = true;
+    while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
+    for (const std::string& tab : tabs) tabs_->addTab(ToQString(tab));
+    fromCode_ = false;
+    LayoutTabs();
+}
+
+int TTabControl::TabIndex() const { return tabs_->currentIndex(); }
+
+void TTabControl::SetTabIndex(int index) {
+    if (index < 0 || index >= tabs_->count()) return;
+    fromCode_ = true;
+    tabs_->setCurrentIndex(index);
+    fromCode_ = false;
+}
+
+TRect TTabControl::DisplayRect() const {
+    constexpr int kFrame = 4;
+    const int top = tabs_->count() > 0 ? tabs_->sizeHint().height() : 0;
+    return Rect(kFrame, top + kFrame, std::max(kFrame, Width() - kFrame), std::max(top + kFrame, Height() - kFrame));
+}
+
+void TTabControl::LayoutTabs() {
+    tabs_->setGeometry(2, 0, std::min(tabs_->sizeHint().width(), std::max(0, width() - 4)), tabs_->sizeHint().height());
+    update();
+}
+
+void TTabControl::Resize() {
+    LayoutTabs();
+    TWinControl::Resize();
+}
+
+void TTabControl::paintEvent(QPaintEvent* event) {
+    TWinControl::paintEvent(event);
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, tabs_->geometry().bottom() - 1, width(), height() - tabs_->geometry().bottom() + 1);
+    frame.tabBarSize = tabs_->size();
+    frame.shape = QTabBar::RoundedNorth;
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}
+
+std::string TTabControl::DescribeState() const {
+    return TWinControl::DescribeState() + " TabIndex=" + std::to_string(TabIndex()) +
+           " TabCount=" + std::to_string(tabs_->count());
+}
+
+// ---- TTrackBar
+
+TTrackBar::TTrackBar(TWinControl* parent) : TWinControl(parent), slider_(new QSlider(Qt::Horizontal)) {
+    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setRange(0, 10);
+    slider_->setTickInterval(1);
+    slider_->setPageStep(1);
+    WrapInner(slider_);
+    SetTabStop(true);
+    SetBounds(0, 0, 150, 45);
+    QObject::connect(slider_, &QSlider::valueChanged, [this](int) {
+        if (!fromCode_) Fire(OnChange, this);
+    });
+}
+
+int TTrackBar::Min() const { return slider_->minimum(); }
+int TTrackBar::Max() const { return slider_->maximum(); }
+int TTrackBar::Position() const { return slider_->value(); }
+int TTrackBar::Frequency() const { return slider_->tickInterval(); }
+
+void TTrackBar::SetMin(int min) {
+    fromCode_ = true;
+    slider_->setMinimum(min);
+    fromCode_ = false;
+}
+
+void TTrackBar::SetMax(int max) {
+    fromCode_ = true;
+    slider_->setMaximum(max);
+    fromCode_ = false;
+}
+
+void TTrackBar::SetPosition(int position) {
+    fromCode_ = true;
+    slider_->setValue(position);
+    fromCode_ = false;
+}
+
+void TTrackBar::SetFrequency(int frequency) { slider_->setTickInterval(std::max(1, frequency)); }
+
+std::string TTrackBar::DescribeState() const {
+    return TWinControl::DescribeState() + " Position=" + std::to_string(Position()) + " Max=" + std::to_string(Max());
 }
 
 // ---- TProgressBar

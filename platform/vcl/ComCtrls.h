@@ -1,5 +1,5 @@
 #pragma once
-// Up-down buttons, tree views, page controls and progress bars.
+// Up-down buttons, tree views, page controls, tab controls, track bars and progress bars.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "platform/vcl/Timers.h"
 
 class QProgressBar;
+class QSlider;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -159,6 +160,55 @@ private:
     QTabBar* tabs_;
     std::vector<TTabSheet*> pages_;
     int active_ = -1;
+    bool fromCode_ = false;
+};
+
+// Tabs over one framed client area, where the form shows what belongs to the chosen tab. A
+// user's choice of tab runs OnChange; setting TabIndex or the tabs from code fires nothing.
+class TTabControl : public TWinControl {
+public:
+    explicit TTabControl(TWinControl* parent);
+    std::vector<std::string> Tabs() const;
+    void SetTabs(const std::vector<std::string>& tabs);
+    // -1 when there are no tabs.
+    int TabIndex() const;
+    void SetTabIndex(int index);
+    // The client area inside the frame below the tabs, in the control's coordinates.
+    TRect DisplayRect() const;
+    QTabBar* TabBar() const { return tabs_; }
+    TNotifyEvent OnChange;
+    std::string DescribeState() const override;
+
+protected:
+    void Resize() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void LayoutTabs();
+
+    QTabBar* tabs_;
+    bool fromCode_ = false;
+};
+
+// A slider with tick marks every Frequency steps. Position is held within Min..Max; a user's move
+// runs OnChange, setting the position or the range from code fires nothing.
+class TTrackBar : public TWinControl {
+public:
+    explicit TTrackBar(TWinControl* parent);
+    int Min() const;
+    int Max() const;
+    int Position() const;
+    void SetMin(int min);
+    void SetMax(int max);
+    void SetPosition(int position);
+    int Frequency() const;
+    void SetFrequency(int frequency);
+    QSlider* Slider() const { return slider_; }
+    TNotifyEvent OnChange;
+    std::string DescribeState() const override;
+
+private:
+    QSlider* slider_;
     bool fromCode_ = false;
 };
 

@@ -403,9 +403,10 @@ void TControl::ApplyFontToWidget() {
     setFont(font_.ToQFont());
     QPalette palette = this->palette();
     QColor text = ColorToQColor(font_.Color());
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
+    // Disabled controls keep the style's grey text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, text);
     setPalette(palette);
 }
 

@@ -156,22 +156,18 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t fallb
     return static_cast<int32_t>(static_cast<uint32_t>(negative ? -number : number));
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const std::filesystem::path& file) {
-    if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    const std::filesystem::path resolved = ResolvePath(file);
-    IniLock lock(resolved);
-    std::vector<IniLine> lines = ReadIni(resolved);
-    long start = FindSection(lines, section);
+namespace {
 
+// One write of WritePrivateProfileString on the file's lines.
+void ApplyChange(std::vector<IniLine>& lines, const char* section, const char* key, const char* value) {
+    long start = FindSection(lines, section);
     if (!key) {
-        if (start < 0) return true;
+        if (start < 0) return;
         size_t end = SectionEnd(lines, static_cast<size_t>(start));
         lines.erase(lines.begin() + start, lines.begin() + static_cast<long>(end));
     } else if (!value) {
         long found = FindKey(lines, start, key);
-        if (found < 0) return true;
-        lines.erase(lines.begin() + found);
+        if (found >= 0) lines.erase(lines.begin() + found);
     } else {
         IniLine entry = ParseLine(std::string(key) + "=" + value);
         long found = FindKey(lines, start, key);
@@ -187,9 +183,36 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             lines.push_back(std::move(entry));
         }
     }
+}
 
+// Reads the file under its lock, lets change edit its lines and writes them back.
+template <typename Change>
+bool RewriteIni(const std::filesystem::path& file, const Change& change) {
+    const std::filesystem::path resolved = ResolvePath(file);
+    IniLock lock(resolved);
+    std::vector<IniLine> lines = ReadIni(resolved);
+    change(lines);
     TTextWriter writer;
     for (const auto& line : lines) writer.Add(line.text);
     std::error_code ec;
     return writer.Commit(resolved, ec);
+}
+
+}  // namespace
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const std::filesystem::path& file) {
+    if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+    return RewriteIni(file, [&](std::vector<IniLine>& lines) { ApplyChange(lines, section, key, value); });
+}
+
+bool WritePrivateProfileChanges(const std::vector<TIniChange>& changes, const std::filesystem::path& file) {
+    const auto breaks = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
+    for (const TIniChange& change : changes)
+        if (breaks(change.Section) || breaks(change.Key) || (change.Value && breaks(*change.Value))) return false;
+    return RewriteIni(file, [&](std::vector<IniLine>& lines) {
+        for (const TIniChange& change : changes)
+            ApplyChange(lines, change.Section.c_str(), change.Key.c_str(),
+                        change.Value ? change.Value->c_str() : nullptr);
+    });
 }

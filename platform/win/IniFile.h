@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The value of key in section, or fallback; cut to bufferSize - 1 bytes at a character boundary.
 // A null key answers the section's keys, a null section the file's sections, each followed by a
@@ -22,3 +24,14 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t fallb
 // A value or key holding CR or LF is refused. False when the file cannot be written.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::filesystem::path& file);
+
+// One change of a batch: a value sets the key, none deletes it.
+struct TIniChange {
+    std::string Section;
+    std::string Key;
+    std::optional<std::string> Value;
+};
+
+// Applies the changes in order under one lock and replaces the file once. Nothing is written when
+// any section, key or value holds CR or LF, or the file cannot be written.
+bool WritePrivateProfileChanges(const std::vector<TIniChange>& changes, const std::filesystem::path& file);

@@ -68,3 +68,5 @@ fs::path ShellFolderPath(TShellFolder folder) {
     }
     return {};
 }
+
+fs::path GetWindowsDirectory() { return BaseFolder("XDG_CONFIG_HOME", ".config") / "sorvek"; }

@@ -24,8 +24,10 @@ protected:
         MapDrives("D=" + cue + "?counters=" + counters + (options.empty() ? "" : "&" + options));
     }
 
-    // A plug-in whose D: uses the interface: Win32 without the ASPI library, ASPI with it.
+    // A plug-in whose D: uses the interface: Win32 without the ASPI library, ASPI with it. It
+    // starts from the defaults, not from what the one before saved.
     TPluginPtr PluginFor(uint8_t interface) {
+        std::filesystem::remove(hostIni);
         if (interface == kInterfaceAspi) UseRealAspi();
         else UseAspiLibrary("");
         TPluginPtr plugin = MakePlugin();

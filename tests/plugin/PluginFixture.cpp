@@ -22,6 +22,7 @@ const testsupport::TempDir& BusFolder() {
 
 void PluginFixture::SetUp() {
     ::setenv("SORVEK_BUS_DIR", BusFolder().path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);  // where cdplayer.ini lives
     static const bool installed = [] {
         InstallCdDrives();
         BindMessageThread();
@@ -49,6 +50,7 @@ void PluginFixture::TearDown() {
     UnloadASPI();
     ::unsetenv("SORVEK_CDROM");
     ::unsetenv("SORVEK_ASPI_LIBRARY");
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 std::string PluginFixture::MakeDisc(const std::string& name, const std::string& lengths, const std::string& options) {
@@ -66,7 +68,7 @@ void PluginFixture::UseAspiLibrary(const std::string& file) {
 
 void PluginFixture::UseRealAspi() { UseAspiLibrary(SORVEK_WNASPI32); }
 
-TPluginPtr PluginFixture::MakePlugin() { return TPluginPtr(new TTarnwellPlugin(0, host)); }
+TPluginPtr PluginFixture::MakePlugin() { return TPluginPtr(new TTarnwellPlugin(0, host, hostIni)); }
 
 std::string PluginFixture::ReadAll(TInputDecoder* decoder) {
     std::string bytes;

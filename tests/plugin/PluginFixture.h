@@ -1,6 +1,7 @@
 #pragma once
 // What the plug-in's tests share: disc images in the drive map, the ASPI library in use, a host
-// window on the bus that records what the plug-in posts, and the error boxes shown.
+// window on the bus that records what the plug-in posts, the error boxes shown, and a Windows
+// directory of the test's own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,6 +42,8 @@ protected:
     std::vector<WPARAM> HostCommands();
 
     testsupport::TempDir dir;
+    // The host's INI file the plug-in reads its settings from.
+    std::filesystem::path hostIni = dir / "host.ini";
     HWND host = kNoWindow;
     std::vector<std::string> errors;
     int32_t lastAnswer = 0;

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "platform/cdrom/DriveFaults.h"
+#include "platform/win/IniFile.h"
+#include "plugin/ConfigPresenter.h"
+#include "plugin/InfoPresenter.h"
 #include "plugin/TrackNames.h"
 #include "tests/plugin/PluginFixture.h"
 
@@ -192,4 +195,66 @@ TEST_F(PluginTest, LongTitlesAreCut) {
     TInputFileInfo info;
     ASSERT_EQ(plugin->GetFileInfo("D:\\Track01.cda", info), -1);
     EXPECT_EQ(std::string(info.Title), std::string(254, 'x'));
+}
+
+TEST_F(PluginTest, TitlesFromCdplayerIni) {
+    uint32_t serial = 0;
+    ASSERT_TRUE(TTarnwellPlugin::VolumeSerialOf("D:\\Track01.cda", serial));
+    const std::string section = CDPlayerSection(serial);
+    std::filesystem::create_directories(CDPlayerIni().parent_path());
+    for (auto [key, value] : {std::pair{"NumTracks", "11"}, {"Artist", "Nightfall Quartet"}, {"Title", "Harbour Lights"},
+                              {"1", "Low Water"}})
+        ASSERT_TRUE(WritePrivateProfileString(section.c_str(), key, value, CDPlayerIni()));
+    TPluginPtr plugin = MakePlugin();
+    plugin->Configuration().Values.UseLocalCDDB = true;
+    plugin->Configuration().Values.TitleFormat = "%1 - %2 (%3)";
+    plugin->Configuration().ApplyToCDDB();
+    TInputFileInfo info;
+    ASSERT_EQ(plugin->GetFileInfo("D:\\Track02.cda", info), -1);
+    EXPECT_STREQ(info.Title, "Nightfall Quartet - Low Water (Harbour Lights)");
+}
+
+TEST_F(PluginTest, DialogEntries) {
+    std::vector<std::string> shown;
+    std::string facts;
+    bool okEnabled = false;
+    TCFG* configured = nullptr;
+    SetTarnwellDialogs({[&](TConfigPresenter& presenter) {
+                            shown.push_back("configure");
+                            configured = &presenter.Configuration();
+                        },
+                        [&](TInfoBoxPresenter& presenter) {
+                            shown.push_back("info " + presenter.TrackName());
+                            facts = presenter.Facts();
+                            okEnabled = presenter.OkEnabled();
+                        },
+                        [&](const std::string& host, const std::string& version) {
+                            shown.push_back("about " + host + " " + version);
+                        }});
+    TPluginPtr plugin = MakePlugin();
+    const TInputPluginEntries& entries = *plugin->Entries();
+    entries.Configure(plugin.get());
+    EXPECT_EQ(configured, &plugin->Configuration());
+    entries.About(plugin.get());
+
+    // The box reads the disc first; it may store only once the lookup holds that disc.
+    plugin->Configuration().Values.UseLocalCDDB = true;
+    plugin->Configuration().ApplyToCDDB();
+    entries.InfoBox(plugin.get(), "D:\\Track02.cda");
+    EXPECT_EQ(facts, "Size: 352800 bytes\nCD-Data\nDigital copy: Prohibited");
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(ReadDriveCounters(counters).toc, 1);
+    TInputFileInfo info;
+    ASSERT_EQ(plugin->GetFileInfo("D:\\Track02.cda", info), -1);
+    entries.InfoBox(plugin.get(), "D:\\Track02.cda");
+    EXPECT_TRUE(okEnabled);
+
+    // Without the disc there are no facts to show.
+    MapDrives("D=" + cue + "?nomedia=1");
+    entries.InfoBox(plugin.get(), "D:\\Track02.cda");
+    EXPECT_EQ(facts, "");
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(shown, (std::vector<std::string>{"configure", "about Apollo 1.21", "info D:\\Track02.cda",
+                                               "info D:\\Track02.cda", "info D:\\Track02.cda"}));
+    SetTarnwellDialogs({});
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QSlider>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include "platform/vcl/Buttons.h"
@@ -71,6 +73,54 @@ TEST(VclPageControl, HiddenTabsAndPagesChosenFromCode) {
     EXPECT_EQ(shuffle.Top(), 0);  // no tab strip: the page fills the control
     EXPECT_FALSE(general.isVisible());
     EXPECT_EQ(shuffle.PageIndex(), 1);
+}
+
+TEST(VclTabControl, TabsOverOneArea) {
+    TestForm form;
+    TTabControl tabs(&form);
+    tabs.SetBounds(0, 0, 300, 200);
+    int changes = 0;
+    tabs.OnChange = [&](TObject*) { ++changes; };
+    EXPECT_EQ(tabs.TabIndex(), -1);
+    tabs.SetTabs({"General", "CDDB"});
+    tabs.SetTabIndex(1);
+    tabs.SetTabIndex(5);  // no such tab
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    EXPECT_EQ(changes, 0);
+    tabs.TabBar()->setCurrentIndex(0);  // as a click on the tab
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tabs.Tabs(), (Lines{"General", "CDDB"}));
+    const TRect area = tabs.DisplayRect();
+    EXPECT_GE(area.Top, tabs.TabBar()->height());
+    EXPECT_LT(area.Bottom, 200);
+    EXPECT_GT(area.Left, 0);
+}
+
+TEST(VclTrackBar, OnlyTheUsersMovesFireAndThePositionStaysInRange) {
+    TestForm form;
+    TTrackBar bar(&form);
+    int changes = 0;
+    bar.OnChange = [&](TObject*) { ++changes; };
+    bar.SetMax(2);
+    bar.SetPosition(5);
+    EXPECT_EQ(bar.Position(), 2);
+    bar.SetMin(1);
+    bar.SetPosition(0);
+    EXPECT_EQ(bar.Position(), 1);
+    EXPECT_EQ(changes, 0);
+    bar.Slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar.Position(), 2);
+    EXPECT_EQ(changes, 1);
+    bar.SetFrequency(0);
+    EXPECT_EQ(bar.Frequency(), 1);
+}
+
+TEST(VclControls, DisabledTextIsGrey) {
+    TestForm form;
+    TButton button(&form);
+    button.Font().SetColor(clRed);
+    EXPECT_EQ(button.palette().color(QPalette::Active, QPalette::ButtonText), ColorToQColor(clRed));
+    EXPECT_NE(button.palette().color(QPalette::Disabled, QPalette::ButtonText), ColorToQColor(clRed));
 }
 
 TEST(VclTreeView, NodesAndTheirSelection) {

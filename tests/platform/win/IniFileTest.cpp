@@ -68,6 +68,15 @@ TEST_F(IniTest, FirstWriteCreatesTheFileAndLineBreaksAreRefused) {
     EXPECT_EQ(ReadFileBytes(ini), "[S]\r\nk=v\r\n");
 }
 
+TEST_F(IniTest, ABatchIsAppliedInOrderOrNotAtAll) {
+    WriteFileBytes(ini, "[Keep]\r\nx=1\r\n[S]\r\nold=1\r\n");
+    EXPECT_TRUE(WritePrivateProfileChanges({{"S", "old", std::nullopt}, {"s", "a", "1"}, {"T", "b", "2"}, {"S", "a", "3"}},
+                                           ini));
+    EXPECT_EQ(ReadFileBytes(ini), "[Keep]\r\nx=1\r\n[S]\r\na=3\r\n[T]\r\nb=2\r\n");
+    EXPECT_FALSE(WritePrivateProfileChanges({{"S", "a", "4"}, {"S", "c", "x\ny"}}, ini));
+    EXPECT_EQ(Get("S", "a"), "3");
+}
+
 TEST_F(IniTest, LegacyBytesAreDecodedAndForeignLinesKeptAsTheyAre) {
     WriteFileBytes(ini, "[cd]\r\ntitle=\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
     EXPECT_EQ(Get("cd", "title"), "Привет");

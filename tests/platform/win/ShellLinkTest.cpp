@@ -99,4 +99,15 @@ TEST(ShellFoldersTest, StandInAndXdgFolders) {
     EXPECT_FALSE(fs::exists(dir / "data"));
 }
 
+TEST(ShellFoldersTest, TheWindowsDirectoryIsTheUsersConfigurationFolder) {
+    TempDir dir;
+    ScopedEnv home("HOME", (dir / "home").string());
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
+        EXPECT_EQ(GetWindowsDirectory(), dir / "config" / "sorvek");
+    }
+    ScopedEnv relative("XDG_CONFIG_HOME", "not/absolute");
+    EXPECT_EQ(GetWindowsDirectory(), dir / "home" / ".config" / "sorvek");
+}
+
 }  // namespace
