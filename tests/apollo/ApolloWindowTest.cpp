@@ -19,20 +19,32 @@
 
 namespace fs = std::filesystem;
 
-TEST(ApolloWindowTest, RendersItsWindows) {
+namespace {
+
+// A bus folder of the test's own and the application the player's window lives in.
+class ApolloWindowTest : public ::testing::Test {
+protected:
+    ApolloWindowTest() {
+        fs::create_directories(dir / "bus");
+        fs::permissions(dir / "bus", fs::perms::owner_all);
+        ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
+        InstallBusDelivery();
+    }
+
     testsupport::TempDir dir;
-    fs::create_directories(dir / "bus");
-    fs::permissions(dir / "bus", fs::perms::owner_all);
-    ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
+    int argc = 1;
+    char name[7] = "apollo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    TPluginHost plugins;
+};
+
+}  // namespace
+
+TEST_F(ApolloWindowTest, RendersItsWindows) {
     ASSERT_EQ(testsupport::RunCommand("sox -q -n -r 44100 -c 2 -b 16 " +
                                       testsupport::ShellQuote((dir / "Night Train.wav").string()) + " synth 3 sine 440"),
               0);
-    int argc = 1;
-    char name[] = "apollo";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    InstallBusDelivery();
-    TPluginHost plugins;
     TMainWindow window(plugins, dir / "apollo");
     window.show();
     const HWND player = window.Handle();
@@ -99,8 +111,7 @@ QString DialogOf(QAction* action, const fs::path& picture) {
 
 }  // namespace
 
-TEST(ApolloWindowTest, OffersThePluginsDialogs) {
-    testsupport::TempDir dir;
+TEST_F(ApolloWindowTest, OffersThePluginsDialogs) {
     ASSERT_EQ(testsupport::RunCommand("cmake --install " + testsupport::ShellQuote(testsupport::BinaryDir().string()) +
                                       " --prefix " + testsupport::ShellQuote(dir.path().string()) +
                                       " --component tarnwell >/dev/null"),
@@ -108,18 +119,9 @@ TEST(ApolloWindowTest, OffersThePluginsDialogs) {
     fs::create_directories(dir / "Apollo" / "Plug-ins");
     fs::copy_file(dir / "ForApollo" / "Tarnwell.so", dir / "Apollo" / "Plug-ins" / "Tarnwell.so");
     ASSERT_TRUE(testsupport::MakeCdImage(dir / "disc.cue", "2 3"));
-    fs::create_directories(dir / "bus");
-    fs::permissions(dir / "bus", fs::perms::owner_all);
-    ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
     ::setenv("SORVEK_CDROM", ("D=" + (dir / "disc.cue").string()).c_str(), 1);
     ::setenv("SORVEK_ASPI_LIBRARY", SORVEK_WNASPI32, 1);
     ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-    int argc = 1;
-    char name[] = "apollo";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    InstallBusDelivery();
-    TPluginHost plugins;
     TMainWindow window(plugins, dir / "Apollo" / "apollo");
     window.show();
     window.activateWindow();
