@@ -110,10 +110,8 @@ void TCDDBInfo::Clear() {
     Start.fill(-1);
     TotalSeconds = 0;
     DiscID = 0;
-    ClearTitles();
+    PublishTitles(TDiscTitles{});
 }
-
-void TCDDBInfo::ClearTitles() { PublishTitles(TDiscTitles{}); }
 
 // Cancels the current job (its socket waits and name resolution end at once) and joins it.
 void TCDDBInfo::EndLookup() {

@@ -64,7 +64,6 @@ public:
 
 private:
     struct TJob;
-    void ClearTitles();
     void EndLookup();
     bool ReadLocal();
     void StartJob();

@@ -40,8 +40,8 @@ TModalResult ShowOwnedModal(TForm& form, TButton* defaultButton) {
     form.winId();
     if (owner && owner != &form && owner->windowHandle()) form.windowHandle()->setTransientParent(owner->windowHandle());
     form.move(PlaceOver(owner, form.size()));
-    QShortcut cancel(Qt::Key_Escape, &form);
-    QObject::connect(&cancel, &QShortcut::activated, &form, [&form] { form.SetModalResult(mrCancel); });
+    QShortcut escape(Qt::Key_Escape, &form);
+    QObject::connect(&escape, &QShortcut::activated, &form, [&form] { form.SetModalResult(mrCancel); });
     const auto accept = [defaultButton] {
         if (defaultButton && defaultButton->Enabled()) defaultButton->Click();
     };

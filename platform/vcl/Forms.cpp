@@ -227,8 +227,10 @@ TModalResult TForm::ShowModal() {
         QEventLoop loop;
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
         modalLoop_ = &loop;
-        loop.exec();
+        const int code = loop.exec();
         modalLoop_ = nullptr;
+        // The application is quitting (from now on every loop would return at once).
+        if (code != 0) break;
     }
     modal_ = false;
     Hide();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
@@ -191,3 +192,16 @@ TEST(VclForms, ApplicationSetsNumbersBackToC) {
     EXPECT_TRUE(IsGuiThread());
 }
 }  // namespace
+
+// A host whose application quits while a form of a plug-in is modal (its own application object
+// never terminates): the form gives up its loop instead of spinning in it.
+TEST(VclForms, AModalFormEndsWhenTheApplicationQuits) {
+    TestForm form;
+    form.Hide();
+    TModalResult result = -1;
+    QTimer::singleShot(0, [&] { result = form.ShowModal(); });
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    EXPECT_EQ(result, mrNone);
+    EXPECT_FALSE(form.isVisible());
+}
