@@ -10,7 +10,7 @@ namespace {
 
 const QColor kKeyRed(255, 0, 0);
 const QColor kGlyphKey(255, 0, 255);
-const QColor kArrowColor(20, 6, 8);
+const QColor kArrowColor(196, 178, 180);
 const QColor kMarkSymbol(246, 228, 228);
 
 // Paints anti-aliased on a clear picture, then fills what stayed clear with an opaque key
