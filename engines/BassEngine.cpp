@@ -30,6 +30,9 @@ TBass::TBass(HWND Wnd) : Wnd(Wnd) {
     if (!BASS_Init(1, 44100, 0, Wnd, nullptr)) EndProcessForLibrary("the BASS library did not start");
     BASS_SetConfig(BASS_CONFIG_BUFFER, 50000);
     BASS_SetConfig(BASS_CONFIG_MAXVOL, 1000);
+    // A new engine has nothing playing.
+    BassStateChannel = 0;
+    BassState = 0;
 }
 
 TBass::~TBass() = default;
