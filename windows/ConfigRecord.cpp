@@ -6,6 +6,7 @@
 
 #include "platform/win/CodePage.h"
 #include "platform/win/Conversions.h"
+#include "windows/Playlist.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TConfigRecord DefaultConfigRecord() {
     r.MenuChecks = {};
     for (std::string_view checked : {"mByyear", "mByNomSong", "mArtist", "mConsistof", "mShuffLib", "mRepeatOneSong"})
         r.MenuChecks.at(MenuCheckIndex(checked)) = true;
-    r.AnalyserOn = true;
+    r.AnalyserOn = false;
     r.VisibleTab = TPlaylistTab::PL1;
     r.WindowLeft = 100;
     r.WindowTop = 80;

@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "windows/Playlist.h"
+
+enum class TPlaylistTab;  // windows/Playlist.h
 
 inline constexpr size_t kConfigRecordSize = 2056;
 inline constexpr std::string_view kConfigFileName = "Conf.scf";
@@ -129,7 +130,7 @@ struct TConfigRecord {
     std::array<std::string, kShareEdits> Shares;
     std::array<bool, kMenuChecks> MenuChecks{};
     bool AnalyserOn = false;
-    TPlaylistTab VisibleTab = TPlaylistTab::PL1;
+    TPlaylistTab VisibleTab{};  // PL1
     int32_t WindowLeft = 0;
     int32_t WindowTop = 0;
     int32_t NormalWidth = 0;

@@ -72,10 +72,7 @@ void EndOfTrack(TMasPLayList& list, TFollowWindow& window) {
         window.SetSeekBarPositions(0);
         window.RepaintPlaylistBox();
         window.ShowIdleMarquee();
-        if (modes.SleepOn && modes.AfterEndPlaylist) {
-            window.SaveStateAtExit();
-            window.ShutdownWindows();
-        }
+        if (modes.SleepOn && modes.AfterEndPlaylist) window.PowerOffAfterPlaylist();
     }
 }
 

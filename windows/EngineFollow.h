@@ -53,8 +53,8 @@ public:
     virtual void ResetPlayPosition() = 0;
     virtual void RepaintPlaylistBox() = 0;
     virtual void ShowIdleMarquee() = 0;
-    virtual void SaveStateAtExit() = 0;
-    virtual void ShutdownWindows() = 0;
+    // The end of the playlist with the sleep option: the exit save, then the power-off.
+    virtual void PowerOffAfterPlaylist() = 0;
 };
 
 // The seek bars follow the position, quick play moves to its next excerpt (or ends the track

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Drives.h"
+#include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
@@ -353,6 +354,7 @@ void TForm1::DoCreate() {
     Engine = engine_.get();
     Engine->SetSpectrumOutput(&PaintFrame->Canvas(), pnlSpectrum);
     AppDir = std::filesystem::current_path().string();
+    SetCaseInsensitiveRoot(AppDir);
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
     ListBox5->SetShowHint(true);

@@ -30,6 +30,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The ways of quitting that save the player's state.
+enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff };
+
 inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
 inline constexpr const char* kApplicationTitle = "Sorvek";
 // The marquee's background on the main window.
@@ -111,13 +114,18 @@ public:
     bool RepeatOn() const { return ImgRepeat->NomPicRealVid == 2; }
     bool SleepOn() const { return ImgSleep->NomPicRealVid == 2; }
     bool AnalyserOn() const { return ImgAn->NomPicRealVid == 2; }
-    void ShutdownWindows() override;
+    void ShutdownWindows();
 
-    // ---- The exit save: the configuration, the active playlist into its tab's slot, the three
-    // slot files, the engine stopped. Throws EInOutError when a file cannot be written.
-    void SaveStateAtExit() override;
-    // Writes the configuration record and the equalizer file; set by the configuration loader.
-    std::function<void()> OnSaveConfig;
+    // ---- The exit save: the configuration record and the equalizer file, the active playlist
+    // into its tab's slot, the three slot files, the engine stopped. Throws EInOutError when a
+    // file cannot be written.
+    void SaveStateAtExit();
+    // Every way of quitting that saves: the follow thread is held, the state saved, then the
+    // window closes (at the end of the playlist, the computer powers off instead). A save that
+    // fails rethrows, for the standard error box, and leaves the window open and the thread idle
+    // until the next track starts.
+    void ExitPlayer(TExitPath path);
+    void PowerOffAfterPlaylist() override { ExitPlayer(TExitPath::PowerOff); }
 
     // ---- Event handlers.
     void ImgPlayPauseClick(TObject* Sender);

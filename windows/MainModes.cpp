@@ -5,6 +5,7 @@
 
 #include "platform/win/Conversions.h"
 #include "platform/win/Power.h"
+#include "windows/Configuration.h"
 #include "windows/FormParts.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
@@ -191,23 +192,26 @@ void TForm1::ListBox5DblClick(TObject*) {
 // ---- Leaving the player
 
 void TForm1::SaveStateAtExit() {
-    if (OnSaveConfig) OnSaveConfig();
+    SaveConfig(std::string(kConfigFileName));
     CopyPlayMasiv(Model.Slot(VisibleTab()), Model.ActivePlaylist);
     for (TPlaylistTab tab : {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2})
         SavePlaylistFile(Model.Slot(tab), SlotFilePath(AppDir, tab));
     Engine->Stop();
 }
 
-void TForm1::ImgCloseClick(TObject*) {
+void TForm1::ExitPlayer(TExitPath path) {
     if (SyncThread) SyncThread->Hold();
     try {
         SaveStateAtExit();
     } catch (...) {
         if (SyncThread) SyncThread->ReleaseToIdle();
-        throw;  // the standard error box; the window stays open
+        throw;
     }
-    Close();
+    if (path == TExitPath::PowerOff) ShutdownWindows();
+    else Close();
 }
+
+void TForm1::ImgCloseClick(TObject*) { ExitPlayer(TExitPath::CloseButton); }
 
 // ---- The follow cycle
 

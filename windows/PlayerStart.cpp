@@ -1,12 +1,22 @@
 #include "windows/PlayerStart.h"
 
-#include "windows/ConfigRecord.h"
+#include "windows/Configuration.h"
 #include "windows/Eq.h"
+#include "windows/LaterParts.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
 #include "windows/OtherWindows.h"
+#include "windows/PlaylistFiles.h"
 #include "windows/Sorvek_Preferences.h"
 #include "windows/Vintar.h"
+
+namespace {
+
+constexpr int kHintPause = 1000;
+constexpr int kHintHidePause = 10000;
+constexpr TPlaylistTab kTabs[] = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
+
+}  // namespace
 
 void CreatePlayerWindows() {
     Application.CreateForm(Form1);
@@ -19,9 +29,37 @@ void CreatePlayerWindows() {
     Application.CreateForm(SorvekPreferences);
 }
 
-void SelectDefaultEngine() {
-    SorvekPreferences->En_Bass->SetChecked(true);
-    Engine->SetEngine("BASS");
-    Form1->ApplyVolume(DefaultConfigRecord().Volume);
-    Form1->Timer5->SetEnabled(true);
+void StartPlayer() {
+    Application.HintPause = kHintPause;
+    Application.HintHidePause = kHintHidePause;
+    Application.OnShowHint = ShowHintHandler;
+    LoadConfig(std::string(kConfigFileName));
+    LoadPlaylistsAtStart();
+    LoadArtistList();
+}
+
+void LoadPlaylistsAtStart() {
+    LoadEqualizerGains();
+    TPlaylistModel& model = Form1->Model;
+    const TPlaylistTab visible = Form1->VisibleTab();
+    const int32_t option = SorvekPreferences->O_Run_Playlist->ItemIndex();
+    if (option != kRunPlaylistEmpty) {
+        for (TPlaylistTab tab : kTabs) model.LoadPlaylistFile(model.Slot(tab).List, SlotFilePath(AppDir, tab));
+        PrepareCdSlot(true);
+        CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
+        Form1->ClearPlaylistBoxes();
+        Form1->FillPlaylistBox(0, 1, model.List().Count);
+    }
+    if (option == kRunPlaylistPlaySong) {
+        model.AfterPlaylistLoad();
+    } else {
+        model.List().Current = 0;
+        model.Slot(visible).List.Current = 0;
+        Form1->ResetPlayPosition();
+    }
+    // Switching to a tab whose slot has a current track plays it again.
+    for (TPlaylistTab tab : kTabs)
+        if (model.Slot(tab).List.Current != 0) model.Slot(tab).List.State = kStatePlaying;
+    CreateSyncThread();
+    if (model.List().Current != 0 && model.List().State != kStateStopped) SyncThread->Wake();
 }

@@ -5,6 +5,8 @@
 #include "platform/win/Conversions.h"
 #include "windows/ConfigRecord.h"
 
+std::array<double, kShareCount> ShuffleShares{};
+
 namespace {
 
 constexpr double kMaxPercent = 100;

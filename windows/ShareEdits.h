@@ -1,10 +1,17 @@
 #pragma once
 // The shuffle-share edits of the options window: a share of the random fill in per cent in the
 // edit, the same in tenths of a per cent on its up-down (0..1000), and as a fraction (0..1).
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 inline constexpr int kMaxSharePosition = 1000;
+inline constexpr size_t kShareCount = 5;
+
+// The shares of the random fill as fractions: whole library, Russian artists, English artists,
+// active artist, active album.
+extern std::array<double, kShareCount> ShuffleShares;
 
 // What leaving a share edit makes of its text.
 struct TShareEditExit {

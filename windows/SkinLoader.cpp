@@ -28,11 +28,7 @@ public:
 
     // Loads a file into a picture; a failure keeps the picture and is noted.
     void Load(TPicture& picture, const std::string& file) {
-        try {
-            picture.LoadFromFile((folder_ / file).string());
-        } catch (const std::exception&) {
-            failed_.emplace_back(file);
-        }
+        if (!LoadSkinPicture(picture, folder_ / file)) failed_.emplace_back(file);
     }
 
     void LoadSlots(const TButtonFiles& entry) {
@@ -55,6 +51,15 @@ private:
 };
 
 }  // namespace
+
+bool LoadSkinPicture(TPicture& picture, const std::filesystem::path& file) {
+    try {
+        picture.LoadFromFile(file.string());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::vector<std::string> LoadMainSkin(TForm1& f, const std::filesystem::path& skinFolder) {
     TSkinReader reader(skinFolder);

@@ -8,9 +8,13 @@
 #include <vector>
 
 class TForm1;
+class TPicture;
 class TMinFrm;
 class TVantir;
 class TEqualizer;
+
+// Loads one skin file into a picture; false, with the picture kept, when that fails.
+bool LoadSkinPicture(TPicture& picture, const std::filesystem::path& file);
 
 std::vector<std::string> LoadMainSkin(TForm1& form, const std::filesystem::path& skinFolder);
 std::vector<std::string> LoadMiniSkin(TMinFrm& form, const std::filesystem::path& skinFolder);

@@ -11,13 +11,6 @@
 #include "windows/Main.h"
 #include "windows/PlayerStart.h"
 
-namespace {
-
-constexpr int kHintPause = 1000;
-constexpr int kHintHidePause = 10000;
-
-}  // namespace
-
 int main(int argc, char** argv) {
     // A running player owns the mini window's class: this start ends at once.
     if (!ReserveWindowClass("TMinFrm")) return 0;
@@ -29,9 +22,6 @@ int main(int argc, char** argv) {
     Application.Title = kApplicationTitle;
     CreateDataFolders(std::filesystem::current_path());
     CreatePlayerWindows();
-    Application.HintPause = kHintPause;
-    Application.HintHidePause = kHintHidePause;
-    SelectDefaultEngine();
-    CreateSyncThread();
+    StartPlayer();
     return Application.Run();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/win/Conversions.h"
 #include "windows/ConfigRecord.h"
+#include "windows/Playlist.h"
 
 namespace {
 

@@ -51,8 +51,7 @@ public:
     }
     void RepaintPlaylistBox() override {}
     void ShowIdleMarquee() override { calls.push_back("idle marquee"); }
-    void SaveStateAtExit() override { calls.push_back("save"); }
-    void ShutdownWindows() override { calls.push_back("power off"); }
+    void PowerOffAfterPlaylist() override { calls.push_back("power off"); }
 
 private:
     TMasPLayList& list_;
@@ -88,9 +87,9 @@ TEST_F(EngineFollowTest, EndOfTrack) {
         {true, true, false, 2, false, {"play 2"}},
         {false, true, true, 2, false, {"play 3"}},      // repeat off: the next track
         {false, false, false, 3, false, {"stop 1", "idle marquee"}},
-        {false, false, false, 3, true, {"stop 1", "idle marquee", "save", "power off"}},
+        {false, false, false, 3, true, {"stop 1", "idle marquee", "power off"}},
         {true, false, true, 3, true, {"play 1"}},       // a repeated playlist never ends
-        {true, false, false, 3, true, {"stop 1", "idle marquee", "save", "power off"}},  // no kind chosen
+        {true, false, false, 3, true, {"stop 1", "idle marquee", "power off"}},  // no kind chosen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "repeat " << c.repeatOn << c.one << c.all << " current " << c.current

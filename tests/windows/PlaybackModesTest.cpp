@@ -65,11 +65,9 @@ TEST_F(PlaybackModesTest, SleepSavesThePlaylistsAndPowersOffThroughTheService) {
     UseShortSongs(1);
     Form1->ImgSleepClick(Form1->ImgSleep);
     ASSERT_TRUE(Form1->SleepOn());
-    bool configSaved = false;
-    Form1->OnSaveConfig = [&] { configSaved = true; };
     Form1->PlayItem(1);
     Cycle(1200ms);
-    EXPECT_TRUE(configSaved);
+    EXPECT_TRUE(std::filesystem::exists(start / "SvSysFile" / "Conf.scf"));
     for (TPlaylistTab tab : {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2})
         EXPECT_TRUE(std::filesystem::exists(SlotFilePath(start.path(), tab)));
     TPlist slot;

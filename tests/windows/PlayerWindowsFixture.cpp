@@ -21,7 +21,7 @@ void PlayerWindowsTest::SetUp() {
     timers = std::make_unique<TManualClock>();
     SetPowerService(power);
     CreatePlayerWindows();
-    SelectDefaultEngine();
+    StartPlayer();
     Form1->Show();
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// Calls from the options window, the configuration loader and the start-up into parts of the
+// windows that are not built yet. Each does nothing until its part fills it in.
+#include <string>
+
+#include "platform/vcl/Forms.h"
+
+// The five language files, applied in the order main, mini, options, copy, scan.
+void LoadLanguage(const std::string& mainFile, const std::string& miniFile, const std::string& copyFile,
+                  const std::string& scanFile, const std::string& optionsFile);
+
+// The artist panels: one panel or two, and their rows written into the boxes again.
+void MergeArtistPanels();
+void SplitArtistPanels();
+void FillArtistPanels();
+// The library's artist list read into the artist panels at start-up.
+void LoadArtistList();
+
+// The main window's size change by D pixels, shared out among the panels and bars.
+void WidenPanels(int D);
+void WidenChrome(int D);
+void HeightenPanels(int D);
+
+// The application's hint hook: the main window's hint texts.
+void ShowHintHandler(std::string& HintStr, bool& CanShow, THintInfo& HintInfo);
+
+// The CD slot prepared when its tab is the visible one (at start: AtStart).
+void PrepareCdSlot(bool AtStart);
+
+// The notification-area icon removed when the main window goes.
+void RemoveTrayIcon();
