@@ -2,10 +2,13 @@
 // sound layer on the silent device: a playlist file loaded through the playlist menu and played.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
+#include "windows/ConfigRecord.h"
 #include "windows/PlaylistFiles.h"
 
 using testsupport::ShellQuote;
@@ -85,4 +88,88 @@ TEST(PlayerProgram, LoadsAPlaylistFromTheMenuAndPlaysIt) {
     ASSERT_TRUE(ReadPlaylistFile(SlotFilePath(start.path(), TPlaylistTab::PL1), slot, [] {}));
     EXPECT_EQ(slot.Count, 2);
     EXPECT_EQ(slot.Current, 1);
+}
+
+namespace {
+
+// A start folder with the player program and its skin installed.
+class InstalledPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* component : {"player", "skin"}) {
+            const std::string install = "cmake --install " + ShellQuote(testsupport::BinaryDir().string()) +
+                                        " --prefix " + ShellQuote(installed.path().string()) + " --component " +
+                                        component + " >/dev/null";
+            ASSERT_EQ(testsupport::RunCommand(install), 0);
+        }
+    }
+    // The shell command that starts the player in folder with an automation script.
+    std::string PlayerIn(const fs::path& folder, const std::string& script, const std::string& name) {
+        testsupport::WriteFileBytes(folder / (name + ".txt"), script);
+        return "cd " + ShellQuote(folder.string()) + " && SORVEK_BUS_DIR=" + ShellQuote(bus.path().string()) +
+               " SORVEK_AUTOMATION=" + name + ".txt " + ShellQuote((installed / "sorvek").string()) + " > " + name +
+               ".out 2> " + name + ".err";
+    }
+
+    testsupport::TempDir installed, bus;
+};
+
+}  // namespace
+
+TEST_F(InstalledPlayerTest, TheWorkingFolderIsTheStartFolder) {
+    testsupport::TempDir elsewhere;
+    fs::create_directories(elsewhere / "SvSysFile");
+    fs::create_directories(elsewhere / "PlayLists");
+    TConfigRecord settings = DefaultConfigRecord();
+    settings.Volume = 250;
+    settings.O_Run_Playlist = kRunPlaylistCurrent;
+    testsupport::WriteFileBytes(elsewhere / "SvSysFile" / "Conf.scf", EncodeConfigRecord(settings));
+    TPlayMasiv playlist;
+    playlist.List.Rows = {TSongRow{}, Row("Aurora Lane", "Rain on Glass", "/music/rain.mp3", "3000"),
+                          Row("The Quiet Hours", "Long Drone", "/music/drone.mp3", "100000"), TSongRow{}};
+    playlist.List.Count = 2;
+    SavePlaylistFile(playlist, SlotFilePath(elsewhere.path(), TPlaylistTab::PL1));
+
+    const std::string run = PlayerIn(elsewhere.path(),
+                                     "dump TForm1.ListBox5\n"
+                                     "dump TForm1.VolumeSKRL\n"
+                                     "click TForm1.ImgClose\n",
+                                     "start");
+    EXPECT_EQ(testsupport::RunCommand(run), 0) << testsupport::ReadFileBytes(elsewhere / "start.err");
+    const std::string output = testsupport::ReadFileBytes(elsewhere / "start.out");
+    const std::string list = LineStarting(output, "TForm1.ListBox5:");
+    EXPECT_NE(list.find("Count=2"), std::string::npos) << list;
+    EXPECT_NE(LineStarting(output, "TForm1.VolumeSKRL:").find("250"), std::string::npos) << output;
+    for (const char* folder : {"Library/LB1", "Library/LBCD", "Lang/english", "help", "ForApollo"})
+        EXPECT_TRUE(fs::is_directory(elsewhere / folder)) << folder;
+    EXPECT_TRUE(fs::exists(elsewhere / "SvSysFile" / "Equalizer.sef"));
+    EXPECT_TRUE(fs::exists(SlotFilePath(elsewhere.path(), TPlaylistTab::PL2)));
+    // The program's own folder got nothing but what was installed.
+    EXPECT_FALSE(fs::exists(installed / "SvSysFile" / "Conf.scf"));
+    EXPECT_TRUE(fs::exists(installed / "SvSysFile" / "DefaultConf.scf"));
+}
+
+TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
+    testsupport::TempDir first, second;
+    const std::string running = PlayerIn(first.path(),
+                                         "dump TForm1\n"
+                                         "wait 5000\n"
+                                         "click TForm1.ImgClose\n",
+                                         "first");
+    ASSERT_EQ(testsupport::RunCommand("(" + running + "; echo $? > first.rc) >/dev/null 2>&1 &"), 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty() &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty());
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(testsupport::RunCommand(PlayerIn(second.path(), "dump TForm1\n", "second")), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(testsupport::ReadFileBytes(second / "second.out"), "");
+    EXPECT_FALSE(fs::exists(second / "SvSysFile"));  // it set nothing up
+
+    while (!fs::exists(first / "first.rc") && std::chrono::steady_clock::now() < until + std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(testsupport::ReadFileBytes(first / "first.rc"), "0\n");
 }

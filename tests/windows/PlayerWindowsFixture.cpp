@@ -20,6 +20,7 @@ void PlayerWindowsTest::SetUp() {
     audio::OpenOutput(audio::OutputChoice{audio::OutputKind::Silent, ""}, sound);
     timers = std::make_unique<TManualClock>();
     SetPowerService(power);
+    PrepareStartFolder();
     CreatePlayerWindows();
     StartPlayer();
     Form1->Show();

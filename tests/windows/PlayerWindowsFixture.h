@@ -36,6 +36,8 @@ class PlayerWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the start folder holds before the player starts (saved settings, playlists).
+    virtual void PrepareStartFolder() {}
 
     // A song row: "Artist k", "Album", "Song k", year 2001, 128 kbps, a file of 1 MB.
     static TSongRow SongRow(int k, const std::string& path = "/music/none.mp3", int32_t durationMs = 3000);

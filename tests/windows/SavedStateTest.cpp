@@ -1,0 +1,338 @@
+// The player's saved state: the configuration record applied to the windows at start-up and
+// written back from them, the equalizer file, the playlists at start, and every exit path.
+#include "tests/windows/PlayerWindowsFixture.h"
+
+#include <cerrno>
+
+#include "platform/win/AtomicFile.h"
+#include "tests/windows/ConfigFixtures.h"
+#include "windows/ConfigFile.h"
+#include "windows/Configuration.h"
+#include "windows/Eq.h"
+#include "windows/OtherWindows.h"
+#include "windows/PlaylistFiles.h"
+#include "windows/ShareEdits.h"
+#include "windows/Sorvek_Preferences.h"
+
+using namespace configtest;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A player started over the files a test puts into its start folder first.
+class SavedStateTest : public PlayerWindowsTest {
+protected:
+    void PrepareStartFolder() override {
+        for (const auto& [name, bytes] : Files()) WriteFileBytes(start / name, bytes);
+    }
+    virtual std::vector<std::pair<std::string, std::string>> Files() { return {}; }
+
+    fs::path ConfFile() const { return start / "SvSysFile" / "Conf.scf"; }
+    // The offsets at which a record differs from the expected bytes.
+    static std::vector<size_t> DifferingOffsets(const std::string& record, const std::string& expected) {
+        std::vector<size_t> offsets;
+        for (size_t at = 0; at < std::max(record.size(), expected.size()); ++at)
+            if (at >= record.size() || at >= expected.size() || record[at] != expected[at]) offsets.push_back(at);
+        return offsets;
+    }
+};
+
+class KnownSettingsStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        return {{"SvSysFile/Conf.scf", EncodeConfigRecord(KnownSettings())}};
+    }
+};
+
+}  // namespace
+
+TEST_F(KnownSettingsStart, AppliedToTheControlsAndWrittenBackAtEveryOffset) {
+    const TSorvekPreferences& o = *SorvekPreferences;
+    EXPECT_TRUE(o.En_Fmod->Checked());
+    EXPECT_EQ(Engine->GetEngineName(), "FMOD");
+    EXPECT_EQ(o.GLanguage->ItemIndex(), 0);
+    EXPECT_EQ(o.O_Run_Kiind->ItemIndex(), 1);
+    EXPECT_EQ(o.O_Run_NM_Vol->Text(), "35");
+    EXPECT_EQ(Form1->ListBox1->Font().Name(), "Verdana");
+    EXPECT_EQ(Form1->ListBox1->Font().Style(), unsigned(fsBold));
+    EXPECT_EQ(o.Left_Font->Caption(), "Verdana");
+    EXPECT_EQ(o.Left_F_Color->Color(), 0x112233);
+    EXPECT_TRUE(o.Left_OnDb_A->Checked());
+    EXPECT_FALSE(o.Left_OnDb_E_P->Checked());
+    EXPECT_EQ(Form1->ListBox5->Font().Name(), "Ёлка");
+    EXPECT_TRUE(o.Name_PlayList_A_T->Checked());
+    EXPECT_EQ(Form2->ePath_Copy->Text(), "/home/user/Музыка");
+    EXPECT_EQ(Form2->S_Copy_Title->ItemIndex(), 4);
+    EXPECT_DOUBLE_EQ(ShuffleShares[1], 0.205);
+    EXPECT_DOUBLE_EQ(QuickPlayTable[3].Start, 3.33);
+    EXPECT_DOUBLE_EQ(QuickPlayTable[2].Length, 5500);
+    EXPECT_TRUE(Form1->mRepeatAllPlayList->Checked());
+    EXPECT_TRUE(Form1->AnalyserOn());
+    EXPECT_EQ(Form1->VisibleTab(), TPlaylistTab::PL2);
+    EXPECT_EQ(Form1->Left(), -20);
+    EXPECT_EQ(Form1->Top(), 300);
+    EXPECT_EQ(Form1->VolumeSKRL->Position(), 733);
+    EXPECT_EQ(Engine->Volume, 733);
+    EXPECT_TRUE(Engine->EQEnabled());
+    EXPECT_EQ(LibraryTag, "LBCD");
+    EXPECT_EQ(EqFileName, "Mine.sef");
+
+    const std::string golden = GoldenOf(KnownSettings()).bytes;
+    SaveConfig(std::string(kConfigFileName));
+    EXPECT_EQ(DifferingOffsets(ReadFileBytes(ConfFile()), golden), std::vector<size_t>{});
+    EXPECT_TRUE(fs::exists(start / "SvSysFile" / "Mine.sef"));
+    // Applying the record again changes nothing.
+    ApplyConfigRecord(ConfigFromControls());
+    EXPECT_EQ(DifferingOffsets(EncodeConfigRecord(ConfigFromControls()), golden), std::vector<size_t>{});
+}
+
+namespace {
+
+class NightModeStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = KnownSettings();
+        r.O_Run_Volume = kRunVolumeNightMode;
+        return {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+    }
+};
+
+}  // namespace
+
+TEST_F(NightModeStart, StartsAtTheNightVolumeWhateverWasSaved) {
+    EXPECT_EQ(Form1->VolumeSKRL->Position(), 350);
+    EXPECT_EQ(Engine->Volume, 350);
+    EXPECT_EQ(ConfigFromControls().Volume, 350);
+}
+
+namespace {
+
+const std::string kShortRecord = EncodeConfigRecord(KnownSettings()).substr(0, kConfigRecordSize - 1);
+
+class BadRecordStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        return {{"SvSysFile/Conf.scf", kShortRecord}, {"SvSysFile/DefaultConf.scf", EncodeConfigRecord(KnownSettings())}};
+    }
+};
+
+class NoRecordStart : public SavedStateTest {};
+
+}  // namespace
+
+TEST_F(BadRecordStart, TheDefaultFileReplacesItAndTheBadOneIsKept) {
+    EXPECT_EQ(Form1->ListBox1->Font().Name(), "Verdana");
+    EXPECT_EQ(Engine->GetEngineName(), "FMOD");
+    EXPECT_EQ(ReadFileBytes(start / "SvSysFile" / "Conf.scf.bad"), kShortRecord);
+    EXPECT_EQ(ReadFileBytes(ConfFile()), EncodeConfigRecord(KnownSettings()));
+}
+
+TEST_F(NoRecordStart, WithoutAnyFileTheBuiltInDefaults) {
+    EXPECT_TRUE(SorvekPreferences->En_Bass->Checked());
+    EXPECT_EQ(Engine->GetEngineName(), "BASS");
+    EXPECT_EQ(Form1->VolumeSKRL->Position(), DefaultConfigRecord().Volume);
+    EXPECT_EQ(ConfigFromControls(), DefaultConfigRecord());
+}
+
+namespace {
+
+// A record naming a path outside SvSysFile as the equalizer file and an unknown library.
+class PathPartsStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.EqFileName = "../x";
+        r.LibraryTag = "LB9";
+        return {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+    }
+};
+
+}  // namespace
+
+TEST_F(PathPartsStart, PathPartsFromTheRecordAreChecked) {
+    EXPECT_EQ(EqFileName, kDefaultEqFileName);
+    EXPECT_EQ(LibraryTag, "LB1");
+    Form1->ExitPlayer(TExitPath::CloseButton);
+    EXPECT_TRUE(fs::exists(start / "SvSysFile" / kDefaultEqFileName));
+    EXPECT_FALSE(fs::exists(start / "x"));
+}
+
+namespace {
+
+class EqualizerStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        std::string text = std::string(kEqFileHeader) + "\r\n";
+        for (int band = 1; band <= 18; ++band) text += std::to_string(band <= 16 ? band - 8 : 0) + "\r\n";
+        return {{"SvSysFile/Equalizer.sef", text}};
+    }
+};
+
+}  // namespace
+
+TEST_F(EqualizerStart, TheGainsReachTheSlidersAndAreSavedAgain) {
+    for (int band = 1; band <= 16; ++band) {
+        EXPECT_EQ(EqValues[size_t(band - 1)], band - 8);
+        EXPECT_EQ(Equalizer->Sliders[size_t(band - 1)]->Position(), 15 - (band - 8));
+    }
+    const std::string saved = ReadFileBytes(start / "SvSysFile" / "Equalizer.sef");
+    SaveConfig(std::string(kConfigFileName));
+    EXPECT_EQ(ReadFileBytes(start / "SvSysFile" / "Equalizer.sef"), saved);
+}
+
+// ---- The playlists at start
+
+namespace {
+
+class StartOptionTest : public SavedStateTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.O_Run_Playlist = GetParam();
+        return {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+    }
+    void PrepareStartFolder() override {
+        SavedStateTest::PrepareStartFolder();
+        SaveSlot(TPlaylistTab::PL1, 3, 2, kStatePaused);
+        SaveSlot(TPlaylistTab::CD, 1, 0, kStateStopped);
+        SaveSlot(TPlaylistTab::PL2, 2, 1, kStateStopped);
+    }
+    void SaveSlot(TPlaylistTab tab, int count, int32_t current, int32_t state) {
+        TPlayMasiv slot;
+        slot.List.Rows.assign(1, TSongRow{});
+        for (int k = 1; k <= count; ++k) {
+            const std::string name = std::string(SlotFileName(tab)) + std::to_string(k) + ".mp3";
+            slot.List.Rows.push_back(SongRow(k, Fixture("long.mp3", name), 100000));
+        }
+        slot.List.Rows.resize(size_t(count) + 2);
+        slot.List.Count = count;
+        slot.List.Current = current;
+        slot.List.State = state;
+        slot.List.Position = 5000;
+        SavePlaylistFile(slot, SlotFilePath(start.path(), tab));
+    }
+    TPlayMasiv& Slot(TPlaylistTab tab) { return Form1->Model.Slot(tab); }
+};
+
+std::string StartOptionName(int32_t option) {
+    const char* const names[] = {"PlaySong", "CurrentPlayList", "EmptyPlayList"};
+    return names[option];
+}
+
+}  // namespace
+
+TEST_P(StartOptionTest, ThePlaylistsAtStart) {
+    TMasPLayList& list = Form1->List();
+    switch (GetParam()) {
+    case kRunPlaylistPlaySong:  // a playlist saved while paused plays again
+        EXPECT_EQ(list.Count, 3);
+        EXPECT_EQ(list.Current, 2);
+        EXPECT_EQ(Engine->GetState(), kStatePlaying);
+        EXPECT_FALSE(SyncThread->Idle());
+        EXPECT_EQ(MainLines().size(), 3u);
+        break;
+    case kRunPlaylistCurrent:  // shown with no current track, nothing plays
+        EXPECT_EQ(list.Count, 3);
+        EXPECT_EQ(list.Current, 0);
+        EXPECT_EQ(Slot(TPlaylistTab::PL1).List.Current, 0);
+        EXPECT_EQ(Engine->GetState(), kStateStopped);
+        EXPECT_TRUE(SyncThread->Idle());
+        EXPECT_EQ(MainLines().size(), 3u);
+        break;
+    case kRunPlaylistEmpty: {  // nothing is read, and the exit writes the slots as they are
+        EXPECT_EQ(list.Count, 0);
+        EXPECT_EQ(Slot(TPlaylistTab::PL2).List.Count, 0);
+        EXPECT_TRUE(MainLines().empty());
+        Form1->ExitPlayer(TExitPath::CloseButton);
+        TPlist read;
+        EXPECT_FALSE(ReadPlaylistFile(SlotFilePath(start.path(), TPlaylistTab::PL2), read, nullptr));
+        EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2)),
+                  std::string(kPlaylistMagic) + "\r\nEmptyPlayList\r\n");
+        return;
+    }
+    }
+    // A tab whose slot has a current track plays it again when it is chosen.
+    EXPECT_EQ(Slot(TPlaylistTab::PL2).List.Current, 1);
+    EXPECT_EQ(Slot(TPlaylistTab::PL2).List.State, kStatePlaying);
+    EXPECT_EQ(Slot(TPlaylistTab::CD).List.State, kStateStopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, StartOptionTest,
+                         ::testing::Values(kRunPlaylistPlaySong, kRunPlaylistCurrent, kRunPlaylistEmpty),
+                         [](const auto& info) { return StartOptionName(info.param); });
+
+// ---- Leaving the player
+
+namespace {
+
+std::string ExitPathName(TExitPath path) {
+    const char* const names[] = {"CloseButton", "TrayExit", "MiniCloseButton", "CloseCommand", "PowerOff"};
+    return names[int(path)];
+}
+
+}  // namespace
+
+void PrintTo(TExitPath path, std::ostream* out) { *out << ExitPathName(path); }
+
+namespace {
+
+class ExitPathTest : public SavedStateTest, public ::testing::WithParamInterface<TExitPath> {
+protected:
+    void SetUp() override {
+        SavedStateTest::SetUp();
+        UseSongs({SongRow(1), SongRow(2)});
+        EqValues[0] = -7;
+    }
+    void TearDown() override {
+        SetReplaceFaultHook(nullptr);
+        SavedStateTest::TearDown();
+    }
+    bool PoweringOff() const { return GetParam() == TExitPath::PowerOff; }
+    // The error box's text of an exit.
+    std::string ExitShowingError() {
+        std::string shown;
+        Application.OnException = [&](TObject*, const std::string& message) { shown = message; };
+        GuardHandler([&] { Form1->ExitPlayer(GetParam()); });
+        Application.OnException = nullptr;
+        return shown;
+    }
+    void ExpectStillRunning() const {
+        EXPECT_FALSE(Application.Terminated());
+        EXPECT_TRUE(power->requests.empty());
+        EXPECT_EQ(SyncThread->HoldCount(), 0);
+        EXPECT_TRUE(SyncThread->Idle());
+    }
+};
+
+}  // namespace
+
+TEST_P(ExitPathTest, SavesEverythingThenClosesOrPowersOff) {
+    Form1->ExitPlayer(GetParam());
+    EXPECT_EQ(SyncThread->HoldCount(), 1);  // held before the save, for good
+    EXPECT_EQ(ReadConfigRecord(ConfFile()), ConfigFromControls());
+    EXPECT_EQ(ReadEqFile(start / "SvSysFile" / kDefaultEqFileName)[0], -7);
+    TPlist slot;
+    ASSERT_TRUE(ReadPlaylistFile(SlotFilePath(start.path(), TPlaylistTab::PL1), slot, nullptr));
+    EXPECT_EQ(slot.Count, 2);
+    for (TPlaylistTab tab : {TPlaylistTab::CD, TPlaylistTab::PL2}) EXPECT_TRUE(fs::exists(SlotFilePath(start.path(), tab)));
+    EXPECT_EQ(Application.Terminated(), !PoweringOff());
+    EXPECT_EQ(power->requests, PoweringOff() ? std::vector<std::string>{"poweroff"} : std::vector<std::string>{});
+}
+
+TEST_P(ExitPathTest, APlaylistFolderThatIsAFileShowsTheErrorAndKeepsTheWindow) {
+    fs::remove_all(start / "PlayLists");
+    WriteFileBytes(start / "PlayLists", "a file where the folder was");
+    EXPECT_NE(ExitShowingError().find("PlayListMainPL1.spl"), std::string::npos);
+    EXPECT_TRUE(Form1->Visible());
+    ExpectStillRunning();
+}
+
+TEST_P(ExitPathTest, ARecordThatCannotBeWrittenStopsTheSave) {
+    SetReplaceFaultHook([](TReplaceStep step, const fs::path&) { return step == TReplaceStep::Write ? ENOSPC : 0; });
+    EXPECT_NE(ExitShowingError().find("Conf.scf"), std::string::npos);
+    EXPECT_FALSE(fs::exists(start / "SvSysFile" / kDefaultEqFileName));
+    EXPECT_FALSE(fs::exists(SlotFilePath(start.path(), TPlaylistTab::PL1)));
+    ExpectStillRunning();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExitPathTest,
+                         ::testing::Values(TExitPath::CloseButton, TExitPath::TrayExit, TExitPath::MiniCloseButton,
+                                           TExitPath::CloseCommand, TExitPath::PowerOff),
+                         [](const auto& info) { return ExitPathName(info.param); });
