@@ -23,6 +23,7 @@ constexpr int kButtonWidth = 25;
 constexpr int kRowHeight = 21;
 constexpr int kMaxShareUpDown = 1000;
 constexpr int kMaxNightVolume = 100;
+constexpr TColor kAboutBackground = 0x625DB4;
 
 template <typename T>
 T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height,
@@ -61,6 +62,22 @@ TLabel* MakeColorLabel(TWinControl* parent, const char* name, TColor color) {
     label->SetTransparent(false);
     label->SetColor(color);
     return label;
+}
+
+// The About page's picture: the player's name on the marquee's colour.
+void DrawAboutPicture(TImage& image) {
+    TBitmap& picture = image.Picture().Bitmap();
+    picture.SetSize(image.Width(), image.Height());
+    TCanvas& canvas = picture.Canvas();
+    canvas.Brush.Color = kAboutBackground;
+    canvas.FillRect(Rect(0, 0, image.Width(), image.Height()));
+    canvas.Font.SetName("Verdana");
+    canvas.Font.SetSize(40);
+    canvas.Font.SetStyle(fsBold);
+    canvas.Font.SetColor(clWhite);
+    const std::string name = "Sorvek";
+    canvas.TextOut((image.Width() - canvas.TextWidth(name)) / 2, (image.Height() - canvas.TextHeight(name)) / 2, name);
+    canvas.Release();
 }
 
 }  // namespace
@@ -312,6 +329,7 @@ void TSorvekPreferences::BuildShuffle() {
 
 void TSorvekPreferences::BuildAbout() {
     Image1 = Make<TImage>(About, "Image1", 8, 8, 468, 300);
+    DrawAboutPicture(*Image1);
     Label11 = Make<TLabel>(About, "Label11", 8, 320, 300, 20, "Sorvek 1.0 TP 1");
     Label12 = Make<TLabel>(About, "Label12", 8, 344, 300, 20, "28.01.2006");
 }

@@ -210,3 +210,15 @@ TEST_F(OptionsWindowTest, PlaylistNamesAndNumberingRefillTheBox) {
     options().Name_PlayList_T->SetChecked(true);
     EXPECT_EQ(MainLines(), (Lines{"Song 1", "Song 2"}));
 }
+
+TEST_F(OptionsWindowTest, PagesRenderedForALook) {
+    const std::filesystem::path shots = testsupport::BinaryDir() / "screenshots";
+    std::filesystem::create_directories(shots);
+    options().Show();
+    for (int k = 0; k < options().PageControl1->PageCount(); ++k) {
+        options().TreeView1->Tree()->setCurrentItem(options().TreeView1->Tree()->topLevelItem(k));
+        QApplication::processEvents();
+        const std::filesystem::path shot = shots / ("options-" + options().PageControl1->Pages(k)->Name() + ".png");
+        EXPECT_TRUE(options().grab().save(QString::fromStdString(shot.string()), "PNG"));
+    }
+}

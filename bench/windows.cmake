@@ -1,0 +1,6 @@
+sorvek_benchmark(startup
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/PlaylistBench.cpp
+  LIBS windows_core)
+if(TARGET bench_startup)
+  add_dependencies(bench_startup sorvek skin_pictures)
+endif()
