@@ -38,6 +38,7 @@ constexpr int32_t kMaxNightVolume = 100;
 constexpr int32_t kMinCoordinate = -32768;
 constexpr int32_t kMaxCoordinate = 32767;
 constexpr uint8_t kFontStyleBits = kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut;
+constexpr int32_t kMaxFontMeasure = 1000;  // pixels or points
 
 bool HasDigit(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -114,11 +115,11 @@ private:
 
 std::optional<TFontRecord> ReadFont(const TRecordReader& in, size_t offset) {
     TFontRecord font;
-    font.Height = in.Int(offset + at::font::Height);
+    font.Height = std::clamp(in.Int(offset + at::font::Height), -kMaxFontMeasure, kMaxFontMeasure);
     auto name = in.Text(offset + at::font::Name, kFontNameChars);
     if (!name) return std::nullopt;
     font.Name = std::move(*name);
-    font.Size = in.Int(offset + at::font::Size);
+    font.Size = std::clamp(in.Int(offset + at::font::Size), -kMaxFontMeasure, kMaxFontMeasure);
     font.Style = in.Byte(offset + at::font::Style) & kFontStyleBits;
     font.Color = in.Int(offset + at::font::Color);
     return font;
@@ -388,6 +389,8 @@ std::string EncodeConfigRecord(const TConfigRecord& r) {
     out.Bool(at::EqEnabled, r.EqEnabled);
     return out.Take();
 }
+
+bool IsStorableEditText(std::string_view text) { return HasDigit(Utf8CutBytes(text, kEditChars)); }
 
 size_t MenuCheckIndex(std::string_view name) {
     return size_t(std::find(kMenuCheckNames.begin(), kMenuCheckNames.end(), name) - kMenuCheckNames.begin());

@@ -159,8 +159,12 @@ TConfigRecord DefaultConfigRecord();
 // a Boolean byte other than 0 is true, radio group indexes are clamped, only the last checked
 // button of a radio set stays checked, exactly one tab is visible, texts that are not UTF-8
 // are decoded with the legacy code page and cut to their field, a bad EqFileName or LibraryTag
-// takes its default, and the volume and window geometry are held within their ranges.
+// takes its default, and the volume, window geometry and font sizes are held within their ranges.
 std::optional<TConfigRecord> DecodeConfigRecord(std::string_view bytes);
+
+// An interval or share text that still holds a digit when cut to its field: one the record
+// can keep.
+bool IsStorableEditText(std::string_view text);
 
 // The 2056 bytes of a record; texts longer than their field are cut at a character boundary.
 std::string EncodeConfigRecord(const TConfigRecord& record);

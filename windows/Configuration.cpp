@@ -1,5 +1,6 @@
 #include "windows/Configuration.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -190,6 +191,18 @@ void ApplyVolumeAndEqualizer(const TConfigRecord& r) {
     ShowSlot(*Form1->ImgCDmp3Libr, LibrarySlot(LibraryTag));
 }
 
+// The night volume as typed into its edit, or its up-down's position when the text is none.
+int32_t NightVolumeOf(const TSorvekPreferences& options) {
+    constexpr int32_t kMaxNightVolume = 100;
+    return std::clamp(StrToIntDef(options.O_Run_NM_Vol->Text(), options.O_Run_NM_Vol_UD->Position()), 0, kMaxNightVolume);
+}
+
+// An edit's text replaces the saved one unless the record could not read it back (no digit):
+// a cleared edit never costs the other settings at the next start.
+void KeepStorable(std::string& saved, const std::string& text) {
+    if (IsStorableEditText(text)) saved = text;
+}
+
 // The five shuffle items show their share after the caption the language gave them.
 void ShowSharesInShuffleMenu() {
     const char* const items[] = {"mShuffLib", "mShuffRus", "mShuffEng", "mShuffActArt", "mShuffActAlb"};
@@ -250,7 +263,7 @@ TConfigRecord ConfigFromControls() {
     r.O_Run_Size = p->O_Run_Size->ItemIndex();
     r.O_Run_Kiind = p->O_Run_Kiind->ItemIndex();
     r.O_Run_Volume = p->O_Run_Volume->ItemIndex();
-    r.O_Run_NM_Vol = p->O_Run_NM_Vol_UD->Position();
+    r.O_Run_NM_Vol = NightVolumeOf(*p);
     r.O_Run_ScanAndClearLibrury = p->O_Run_ScanAndClearLibrury->Checked();
     r.Art_Pnl_Distribution = p->Art_Pnl_Distribution->ItemIndex();
     r.Art_Pnl_Orientation = p->Art_Pnl_Orientation->ItemIndex();
@@ -265,9 +278,9 @@ TConfigRecord ConfigFromControls() {
     r.S_Copy_Albom = Form2->S_Copy_Albom->ItemIndex();
     r.S_Copy_Title = Form2->S_Copy_Title->ItemIndex();
     const auto intervals = p->IntervalEdits();
-    for (size_t k = 0; k < kIntervalEdits; ++k) r.Intervals[k] = intervals[k]->Text();
+    for (size_t k = 0; k < kIntervalEdits; ++k) KeepStorable(r.Intervals[k], intervals[k]->Text());
     const auto shares = p->ShareEdits();
-    for (size_t k = 0; k < kShareEdits; ++k) r.Shares[k] = shares[k]->Text();
+    for (size_t k = 0; k < kShareEdits; ++k) KeepStorable(r.Shares[k], shares[k]->Text());
     for (size_t k = 0; k < kMenuChecks; ++k)
         if (const TMenuItem* item = MainMenuItem(kMenuCheckNames[k])) r.MenuChecks[k] = item->Checked();
     r.AnalyserOn = Form1->AnalyserOn();

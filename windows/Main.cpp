@@ -6,6 +6,7 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
+#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -373,6 +374,7 @@ void TForm1::DoCreate() {
 void TForm1::DoDestroy() {
     FollowThread.reset();
     SyncThread = nullptr;
+    RemoveTrayIcon();
     TForm::DoDestroy();
 }
 

@@ -96,6 +96,8 @@ TEST(ConfigRecord, ValuesAreNormalisedNotRefused) {
     EXPECT_EQ(Decoded(WithInt(valid, 1236, 1 << 30)).ExtraWidth, 32767);
     EXPECT_EQ(Decoded(WithInt(valid, 1228, INT32_MIN)).NormalTop, -32768);
     EXPECT_EQ(Decoded(WithByte(valid, 764 + 60, 0xFF)).Playlist.Style, 0x0F);
+    EXPECT_EQ(Decoded(WithInt(valid, 456, INT32_MIN)).Left.Font.Height, -1000);
+    EXPECT_EQ(Decoded(WithInt(valid, 612 + 56, 1 << 20)).Albom.Font.Size, 1000);
     EXPECT_FALSE(Decoded(WithByte(valid, 1202, 2)).AnalyserOn);
 
     // Radio sets keep the button checked last; tabs keep the first visible one, PL1 when none.
@@ -144,6 +146,13 @@ TEST(ConfigRecord, LegacyTextsAreDecoded) {
     EXPECT_EQ(r.ePath_Copy.substr(0, 4), "аа");
     // The reserved text keeps its bytes exactly.
     EXPECT_EQ(Decoded(WithText(ValidRecord(), 1449, "\xC0\x01")).ReservedText, "\xC0\x01");
+}
+
+TEST(ConfigRecord, StorableEditTexts) {
+    EXPECT_TRUE(IsStorableEditText("12,5"));
+    EXPECT_TRUE(IsStorableEditText("x1"));
+    EXPECT_FALSE(IsStorableEditText(""));
+    EXPECT_FALSE(IsStorableEditText("abcdefghij1"));  // the digit lies past the field
 }
 
 TEST(ConfigRecord, StartVolume) {

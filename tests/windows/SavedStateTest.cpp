@@ -133,6 +133,25 @@ TEST_F(NoRecordStart, WithoutAnyFileTheBuiltInDefaults) {
     EXPECT_EQ(ConfigFromControls(), DefaultConfigRecord());
 }
 
+TEST_F(NoRecordStart, EditsTheRecordCouldNotReadBackKeepTheirSavedText) {
+    TSorvekPreferences& o = *SorvekPreferences;
+    Application.OnException = [](TObject*, const std::string&) {};  // the change handler's error box
+    o.Interval_Pos_2->SetText("");
+    Application.OnException = nullptr;
+    o.S_Eng_A->SetText("abcdefghij5");
+    o.S_All->SetText("12");
+    o.O_Run_NM_Vol->SetText("55");
+    SaveConfig(std::string(kConfigFileName));
+    auto saved = ReadConfigRecord(ConfFile());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Intervals[Interval_Pos_2], "33");
+    EXPECT_EQ(saved->Shares[S_Eng_A], "0");
+    EXPECT_EQ(saved->Shares[S_All], "12");
+    EXPECT_EQ(saved->O_Run_NM_Vol, 55);
+    o.O_Run_NM_Vol->SetText("loud");
+    EXPECT_EQ(ConfigFromControls().O_Run_NM_Vol, o.O_Run_NM_Vol_UD->Position());
+}
+
 namespace {
 
 // A record naming a path outside SvSysFile as the equalizer file and an unknown library.
