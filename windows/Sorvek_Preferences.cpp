@@ -214,43 +214,24 @@ void TSorvekPreferences::BuildArtistPanels() {
     Art_Pnl_Distribution->OnClick = [this](TObject* s) { Art_Pnl_DistributionClick(s); };
     Art_Pnl_Orientation->OnClick = [this](TObject* s) { Art_Pnl_OrientationClick(s); };
 
-    const TPanelOptionControls& left = panels_[0] = BuildPanelGroup(
+    panels_[0] = BuildPanelGroup(
         oArtistPanel, 8, 86,
         {"Left", "Left Artist Panel", "GroupBox3", "GroupBox29", "GroupBox30", "GroupBox6", "BitBtn7", "BitBtn8"});
-    GroupBox3 = left.Group, GroupBox29 = left.FontGroup, GroupBox30 = left.ColorGroup, GroupBox6 = left.DblClickGroup;
-    Left_Indexin = left.Indexin, Left_Font = left.Font, BitBtn7 = left.FontButton;
-    Left_F_Color = left.FontColor, BitBtn8 = left.ColorButton;
-    Left_OnDb_E = left.OnDb_E, Left_OnDb_E_P = left.OnDb_E_P, Left_OnDb_A_P = left.OnDb_A_P, Left_OnDb_A = left.OnDb_A;
     Left_Indexin->OnClick = [this](TObject* s) { Left_IndexinClick(s); };
 
-    const TPanelOptionControls& right = panels_[1] = BuildPanelGroup(
+    panels_[1] = BuildPanelGroup(
         oArtistPanel, 8, 242,
         {"Right", "Right Artist Panel", "GroupBox2", "GroupBox32", "GroupBox33", "GroupBox7", "BitBtn4", "BitBtn5"});
-    GroupBox2 = right.Group, GroupBox32 = right.FontGroup, GroupBox33 = right.ColorGroup, GroupBox7 = right.DblClickGroup;
-    Right_Indexin = right.Indexin, Right_Font = right.Font, BitBtn4 = right.FontButton;
-    Right_F_Color = right.FontColor, BitBtn5 = right.ColorButton;
-    Right_OnDb_E = right.OnDb_E, Right_OnDb_E_P = right.OnDb_E_P, Right_OnDb_A_P = right.OnDb_A_P;
-    Right_OnDb_A = right.OnDb_A;
     Right_Indexin->OnClick = [this](TObject* s) { Right_IndexinClick(s); };
 }
 
 void TSorvekPreferences::BuildOtherPanels() {
-    const TPanelOptionControls& albom = panels_[2] = BuildPanelGroup(
+    panels_[2] = BuildPanelGroup(
         oAtherPanels, 8, 8,
         {"Albom", "Album Panel", "GroupBox8", "GroupBox23", "GroupBox24", "GroupBox9", "BitBtn11", "BitBtn12"});
-    GroupBox8 = albom.Group, GroupBox23 = albom.FontGroup, GroupBox24 = albom.ColorGroup, GroupBox9 = albom.DblClickGroup;
-    Albom_Indexin = albom.Indexin, Albom_Font = albom.Font, BitBtn11 = albom.FontButton;
-    Albom_F_Color = albom.FontColor, BitBtn12 = albom.ColorButton;
-    Albom_OnDb_E = albom.OnDb_E, Albom_OnDb_E_P = albom.OnDb_E_P, Albom_OnDb_A_P = albom.OnDb_A_P;
-    Albom_OnDb_A = albom.OnDb_A;
-
-    const TPanelOptionControls& song = panels_[3] = BuildPanelGroup(
+    panels_[3] = BuildPanelGroup(
         oAtherPanels, 8, 164,
         {"Song", "Song Panel", "GroupBox1", "GroupBox26", "GroupBox27", "GroupBox10", "BitBtn1", "BitBtn2"});
-    GroupBox1 = song.Group, GroupBox26 = song.FontGroup, GroupBox27 = song.ColorGroup, GroupBox10 = song.DblClickGroup;
-    Song_Indexin = song.Indexin, Song_Font = song.Font, BitBtn1 = song.FontButton;
-    Song_F_Color = song.FontColor, BitBtn2 = song.ColorButton;
-    Song_OnDb_E = song.OnDb_E, Song_OnDb_E_P = song.OnDb_E_P, Song_OnDb_A_P = song.OnDb_A_P, Song_OnDb_A = song.OnDb_A;
 
     GroupBox4 = Make<TGroupBox>(oAtherPanels, "GroupBox4", 8, 320, 468, 158, "PlayList Panel");
     GroupBox18 = Make<TGroupBox>(GroupBox4, "GroupBox18", 8, 16, 222, 50, "Font");

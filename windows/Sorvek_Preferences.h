@@ -42,6 +42,9 @@ struct TPanelGroupNames {
 };
 
 class TSorvekPreferences : public TForm {
+    // The left, right, album and song panel groups; their components' names refer into them.
+    std::array<TPanelOptionControls, 4> panels_;
+
 public:
     TSorvekPreferences();
     ~TSorvekPreferences() override;
@@ -69,28 +72,35 @@ public:
 
     // Artist Panel
     TRadioGroup *Art_Pnl_Distribution, *Art_Pnl_Orientation;
-    TGroupBox *GroupBox3, *GroupBox29, *GroupBox30, *GroupBox6;
-    TCheckBox* Left_Indexin;
-    TLabel *Left_Font, *Left_F_Color;
-    TBitBtn *BitBtn7, *BitBtn8;
-    TRadioButton *Left_OnDb_E, *Left_OnDb_E_P, *Left_OnDb_A_P, *Left_OnDb_A;
-    TGroupBox *GroupBox2, *GroupBox32, *GroupBox33, *GroupBox7;
-    TCheckBox* Right_Indexin;
-    TLabel *Right_Font, *Right_F_Color;
-    TBitBtn *BitBtn4, *BitBtn5;
-    TRadioButton *Right_OnDb_E, *Right_OnDb_E_P, *Right_OnDb_A_P, *Right_OnDb_A;
-
+    TGroupBox *&GroupBox3 = panels_[0].Group, *&GroupBox29 = panels_[0].FontGroup, *&GroupBox30 = panels_[0].ColorGroup,
+              *&GroupBox6 = panels_[0].DblClickGroup;
+    TCheckBox*& Left_Indexin = panels_[0].Indexin;
+    TLabel *&Left_Font = panels_[0].Font, *&Left_F_Color = panels_[0].FontColor;
+    TBitBtn *&BitBtn7 = panels_[0].FontButton, *&BitBtn8 = panels_[0].ColorButton;
+    TRadioButton *&Left_OnDb_E = panels_[0].OnDb_E, *&Left_OnDb_E_P = panels_[0].OnDb_E_P,
+                 *&Left_OnDb_A_P = panels_[0].OnDb_A_P, *&Left_OnDb_A = panels_[0].OnDb_A;
+    TGroupBox *&GroupBox2 = panels_[1].Group, *&GroupBox32 = panels_[1].FontGroup, *&GroupBox33 = panels_[1].ColorGroup,
+              *&GroupBox7 = panels_[1].DblClickGroup;
+    TCheckBox*& Right_Indexin = panels_[1].Indexin;
+    TLabel *&Right_Font = panels_[1].Font, *&Right_F_Color = panels_[1].FontColor;
+    TBitBtn *&BitBtn4 = panels_[1].FontButton, *&BitBtn5 = panels_[1].ColorButton;
+    TRadioButton *&Right_OnDb_E = panels_[1].OnDb_E, *&Right_OnDb_E_P = panels_[1].OnDb_E_P,
+                 *&Right_OnDb_A_P = panels_[1].OnDb_A_P, *&Right_OnDb_A = panels_[1].OnDb_A;
     // Ather Panels
-    TGroupBox *GroupBox8, *GroupBox23, *GroupBox24, *GroupBox9;
-    TCheckBox* Albom_Indexin;
-    TLabel *Albom_Font, *Albom_F_Color;
-    TBitBtn *BitBtn11, *BitBtn12;
-    TRadioButton *Albom_OnDb_E, *Albom_OnDb_E_P, *Albom_OnDb_A_P, *Albom_OnDb_A;
-    TGroupBox *GroupBox1, *GroupBox26, *GroupBox27, *GroupBox10;
-    TCheckBox* Song_Indexin;
-    TLabel *Song_Font, *Song_F_Color;
-    TBitBtn *BitBtn1, *BitBtn2;
-    TRadioButton *Song_OnDb_E, *Song_OnDb_E_P, *Song_OnDb_A_P, *Song_OnDb_A;
+    TGroupBox *&GroupBox8 = panels_[2].Group, *&GroupBox23 = panels_[2].FontGroup, *&GroupBox24 = panels_[2].ColorGroup,
+              *&GroupBox9 = panels_[2].DblClickGroup;
+    TCheckBox*& Albom_Indexin = panels_[2].Indexin;
+    TLabel *&Albom_Font = panels_[2].Font, *&Albom_F_Color = panels_[2].FontColor;
+    TBitBtn *&BitBtn11 = panels_[2].FontButton, *&BitBtn12 = panels_[2].ColorButton;
+    TRadioButton *&Albom_OnDb_E = panels_[2].OnDb_E, *&Albom_OnDb_E_P = panels_[2].OnDb_E_P,
+                 *&Albom_OnDb_A_P = panels_[2].OnDb_A_P, *&Albom_OnDb_A = panels_[2].OnDb_A;
+    TGroupBox *&GroupBox1 = panels_[3].Group, *&GroupBox26 = panels_[3].FontGroup, *&GroupBox27 = panels_[3].ColorGroup,
+              *&GroupBox10 = panels_[3].DblClickGroup;
+    TCheckBox*& Song_Indexin = panels_[3].Indexin;
+    TLabel *&Song_Font = panels_[3].Font, *&Song_F_Color = panels_[3].FontColor;
+    TBitBtn *&BitBtn1 = panels_[3].FontButton, *&BitBtn2 = panels_[3].ColorButton;
+    TRadioButton *&Song_OnDb_E = panels_[3].OnDb_E, *&Song_OnDb_E_P = panels_[3].OnDb_E_P,
+                 *&Song_OnDb_A_P = panels_[3].OnDb_A_P, *&Song_OnDb_A = panels_[3].OnDb_A;
     TGroupBox *GroupBox4, *GroupBox18, *GroupBox19, *GroupBox20, *GroupBox22;
     TLabel *Playlist_Font, *Playlist_F_Color, *Playlist_F_P_Color;
     TBitBtn *BitBtn15, *BitBtn13, *BitBtn10;
@@ -155,8 +165,6 @@ private:
                          int listBox);
     void ChooseEngine(const char* name);
     int ShareIndex(TObject* control) const;
-
-    std::array<TPanelOptionControls, 4> panels_;
 };
 
 extern TSorvekPreferences* SorvekPreferences;
