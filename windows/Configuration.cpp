@@ -217,8 +217,8 @@ void ShowSharesInShuffleMenu() {
 
 namespace {
 
-// Applying the record loads the language once or twice (through GLanguage's click, then at the
-// end); a file that cannot be opened then is reported the first time of the run only.
+// Applying the record at start loads the language once or twice (through GLanguage's click,
+// then at the end); a file that cannot be opened then is reported the first time only.
 bool applyingRecord = false;
 bool languageFailedInRecord = false;
 
@@ -239,6 +239,7 @@ void LoadLanguageOf(int itemIndex) {
 
 void ApplyConfigRecord(const TConfigRecord& r) {
     applyingRecord = true;
+    languageFailedInRecord = false;
     struct Done {
         ~Done() { applyingRecord = false; }
     } done;

@@ -120,9 +120,12 @@ constexpr TLangRow kScanRows[] = {
 };
 static_assert(std::size(kScanRows) == 29);
 
+// The components carry no meta-object of their own, so the kind is told by dynamic_cast.
 template <class T>
 T* Named(TForm& form, const char* name) {
-    return form.findChild<T*>(QString::fromLatin1(name));
+    for (QObject* object : form.findChildren<QObject*>(QString::fromLatin1(name)))
+        if (auto* named = dynamic_cast<T*>(object)) return named;
+    return nullptr;
 }
 
 void ApplyRow(TForm& form, const TLangRow& row, const std::string& text) {

@@ -1,0 +1,229 @@
+// The language files applied to the windows: the tables checked with files whose line k is
+// "L<k>", a switch of languages, short and missing files at start and from the options window.
+#include "tests/windows/PlayerWindowsFixture.h"
+
+#include <QTreeWidget>
+
+#include "platform/vcl/ComCtrls.h"
+#include "windows/ConfigFile.h"
+#include "windows/LngLdr.h"
+#include "windows/MiniForm.h"
+#include "windows/OtherWindows.h"
+#include "windows/Sorvek_Preferences.h"
+
+using testsupport::WriteFileBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLangFiles[] = {"main.slf", "mini.slf", "Preferences.slf", "File_Coper.slf", "Tager.slf"};
+
+// Lines "L1" to "L<count>".
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int k = 1; k <= count; ++k) text += "L" + std::to_string(k) + "\r\n";
+    return text;
+}
+
+// Every text of the windows, by component: captions, hints, menu captions, radio items and tree
+// nodes.
+std::vector<std::string> WindowTexts(
+    std::initializer_list<TForm*> forms = {Form1, MinFrm, SorvekPreferences, Form2, SorvekTagFinder}) {
+    std::vector<std::string> texts;
+    for (TForm* form : forms) {
+        texts.push_back(form->Name() + ":" + form->Caption());
+        for (QObject* object : form->findChildren<QObject*>()) {
+            auto* c = dynamic_cast<TControl*>(object);
+            if (auto* item = dynamic_cast<TMenuItem*>(object)) texts.push_back(item->Name() + ":" + item->Caption());
+            if (!c) continue;
+            texts.push_back(c->Name() + ":" + c->Caption() + "|" + c->Hint());
+            if (auto* group = dynamic_cast<TRadioGroup*>(c))
+                for (const std::string& item : group->Items()) texts.push_back(c->Name() + " item:" + item);
+            if (auto* tree = dynamic_cast<TTreeView*>(c))
+                for (int k = 0; k < tree->TopCount(); ++k) texts.push_back("node:" + tree->TopItem(k)->Text());
+        }
+    }
+    return texts;
+}
+
+bool MainWindowHasText(const std::string& text) {
+    for (const std::string& t : WindowTexts({Form1}))
+        if (t.ends_with(":" + text) || t.ends_with("|" + text) || t.find(":" + text + "|") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The descriptors of this process that name a language file.
+int OpenLanguageFiles() {
+    int open = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(fd.path(), ec).extension() == ".slf") ++open;
+    }
+    return open;
+}
+
+class LanguageTest : public PlayerWindowsTest {
+protected:
+    void SetUp() override {
+        PlayerWindowsTest::SetUp();
+        Application.OnException = [this](TObject*, const std::string& message) { errors.push_back(message); };
+    }
+    void TearDown() override {
+        Application.OnException = nullptr;
+        PlayerWindowsTest::TearDown();
+    }
+    // The start folder's english folder, made of files of "L<k>" lines instead of the real ones.
+    fs::path NumberedEnglish() {
+        const fs::path english = start / "Lang" / "english";
+        fs::remove(start / "Lang");
+        fs::create_directories(english);
+        const int counts[] = {75, 10, 100, 37, 29};
+        for (size_t k = 0; k < std::size(kLangFiles); ++k) WriteFileBytes(english / kLangFiles[k], NumberedLines(counts[k]));
+        return english;
+    }
+    TSorvekPreferences& options() { return *SorvekPreferences; }
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(LanguageTest, EachLineGoesToItsComponent) {
+    const fs::path english = NumberedEnglish();
+    LoadLanguage((english / "main.slf").string(), (english / "mini.slf").string(), (english / "File_Coper.slf").string(),
+                 (english / "Tager.slf").string(), (english / "Preferences.slf").string());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(OpenLanguageFiles(), 0);
+
+    // Main window: hints and menu captions; 69 to 71 name no component.
+    EXPECT_EQ(Form1->ImgTray->Hint(), "L1");
+    EXPECT_EQ(Form1->VolumeSKRL->Hint(), "L7");
+    EXPECT_EQ(Form1->ImgOptSleep->Hint(), "L9");
+    EXPECT_EQ(Form1->ClearPlayList1->Caption(), "L22");
+    EXPECT_EQ(Form1->Enabled1->Caption(), "L26");
+    EXPECT_EQ(Form1->CmdSearch->Hint(), "L48");
+    EXPECT_EQ(Form1->CmdSearch->Text(), "");
+    EXPECT_EQ(Form1->mRepeatAllPlayList->Caption(), "L51");
+    EXPECT_EQ(Form1->ImgPref->Hint(), "L72");
+    for (const char* unused : {"L69", "L70", "L71", "L76"}) EXPECT_FALSE(MainWindowHasText(unused)) << unused;
+    EXPECT_EQ(Form1->RestoreItem->Caption(), "&Восстановить");  // fixed texts
+    EXPECT_EQ(Form1->FileExitItem1->Caption(), "Выход");
+
+    // Mini window: ten hints.
+    EXPECT_EQ(MinFrm->ImgPlayPause->Hint(), "L1");
+    EXPECT_EQ(MinFrm->ImgMinimize->Hint(), "L8");
+    EXPECT_EQ(MinFrm->SCRLvolumeMIN->Hint(), "L10");
+
+    // Options window: captions, radio items, and the tree following the pages.
+    EXPECT_EQ(options().Caption(), "L1");
+    EXPECT_EQ(options().oGeneral->Caption(), "L2");
+    EXPECT_EQ(options().GLanguage->Items(), (std::vector<std::string>{"L12", "L13"}));
+    EXPECT_EQ(options().GLanguage->ItemIndex(), 1);
+    EXPECT_EQ(options().O_Run_Kiind->Items(), (std::vector<std::string>{"L31", "L32", "L33"}));
+    EXPECT_EQ(options().Left_OnDb_E->Caption(), "L49");
+    EXPECT_EQ(options().Left_OnDb_E_P->Caption(), "L50");
+    EXPECT_EQ(options().Song_OnDb_A->Caption(), "L80");
+    EXPECT_EQ(options().PlayList_Indexin->Caption(), "L88");
+    EXPECT_EQ(options().Label6->Caption(), "L99");
+    EXPECT_EQ(options().About->Caption(), "About");
+    std::vector<std::string> nodes;
+    for (int k = 0; k < options().TreeView1->TopCount(); ++k) nodes.push_back(options().TreeView1->TopItem(k)->Text());
+    EXPECT_EQ(nodes, (std::vector<std::string>{"L2", "L15", "L37", "L62", "L89", "L93", "L100"}));
+
+    // Copy and scan windows.
+    EXPECT_EQ(Form2->Caption(), "L1");
+    EXPECT_EQ(Form2->S_Copy_Artist->Caption(), "L3");
+    EXPECT_EQ(Form2->S_Copy_Title->Items().back(), "L15");
+    EXPECT_EQ(SorvekTagFinder->Caption(), "L1");
+}
+
+TEST_F(LanguageTest, EnglishThenRussianLeavesExactlyTheRussianTexts) {
+    options().GLanguage->SetItemIndex(0);
+    const std::vector<std::string> russian = WindowTexts();
+    EXPECT_EQ(options().Caption(), "Настройки");
+    EXPECT_EQ(options().TreeView1->TopItem(6)->Text(), "О программе");
+    EXPECT_EQ(Form1->ImgTray->Hint(), "Свернуть в трей");
+    EXPECT_EQ(MinFrm->ImgNormal->Hint(), "Обычная панель");
+    EXPECT_EQ(Form2->S_Copy_Albom->Items()[2], "Нет");
+
+    options().GLanguage->SetItemIndex(1);
+    EXPECT_EQ(options().Caption(), "Options");
+    EXPECT_EQ(options().GLanguage->Items(), (std::vector<std::string>{"Russian", "English"}));
+    EXPECT_NE(WindowTexts(), russian);
+    options().GLanguage->SetItemIndex(0);
+    EXPECT_EQ(WindowTexts(), russian);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LanguageTest, AnEmptyOptionsFileEmptiesEveryTextItNames) {
+    const fs::path english = NumberedEnglish();
+    WriteFileBytes(english / "Preferences.slf", "");
+    ApplyOptionsLang((english / "Preferences.slf").string());
+    EXPECT_EQ(options().Caption(), "");
+    EXPECT_EQ(options().GroupBox36->Caption(), "");
+    for (TRadioGroup* group : {options().GLanguage, options().O_Run_Size, options().Art_Pnl_Orientation})
+        for (const std::string& item : group->Items()) EXPECT_EQ(item, "") << group->Name();
+    for (int k = 0; k < options().TreeView1->TopCount(); ++k) EXPECT_EQ(options().TreeView1->TopItem(k)->Text(), "");
+    options().Show();  // the program goes on
+    options().TreeView1->Tree()->setCurrentItem(options().TreeView1->Tree()->topLevelItem(2));
+    EXPECT_EQ(options().PageControl1->ActivePageIndex(), 2);
+}
+
+TEST_F(LanguageTest, AMissingFileFromTheOptionsWindowIsShownAndStopsTheLoadThere) {
+    const fs::path english = NumberedEnglish();
+    fs::remove(english / "Preferences.slf");
+    options().GLanguage->SetItemIndex(0);  // no Russian files at all
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("main.slf"), std::string::npos) << errors[0];
+    EXPECT_EQ(Form1->ImgTray->Hint(), "Tray");
+
+    options().GLanguage->SetItemIndex(1);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("Preferences.slf"), std::string::npos) << errors[1];
+    EXPECT_EQ(Form1->ImgTray->Hint(), "L1");  // main and mini came before
+    EXPECT_EQ(MinFrm->ImgPlayPause->Hint(), "L1");
+    EXPECT_EQ(options().Caption(), "Options");  // options, copy and scan keep theirs
+    EXPECT_EQ(Form2->Caption(), "Copying files from the Playlist");
+    EXPECT_EQ(SorvekTagFinder->Caption(), "Sorvek Tag Finder");
+    EXPECT_EQ(OpenLanguageFiles(), 0);
+}
+
+namespace {
+
+// A start in Russian whose mini window's file is missing: the language loads twice at start.
+class MissingLanguageAtStartTest : public PlayerWindowsTest {
+protected:
+    void PrepareStartFolder() override {
+        TConfigRecord record = DefaultConfigRecord();
+        record.GLanguage = 0;
+        WriteConfigRecord(SystemFilePath(start.path(), kConfigFileName), record);
+        const fs::path russian = start / "Lang" / "russian";
+        fs::remove(start / "Lang");
+        fs::create_directories(russian);
+        fs::copy_file(testsupport::SourceDir() / "assets" / "Lang" / "russian" / "main.slf", russian / "main.slf");
+        Application.OnException = [this](TObject*, const std::string& message) { errors.push_back(message); };
+    }
+    void TearDown() override {
+        Application.OnException = nullptr;
+        PlayerWindowsTest::TearDown();
+    }
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(MissingLanguageAtStartTest, IsReportedOnceAndTheStartGoesOn) {
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("mini.slf"), std::string::npos) << errors[0];
+    EXPECT_EQ(SorvekPreferences->GLanguage->ItemIndex(), 0);
+    EXPECT_EQ(Form1->ImgTray->Hint(), "Свернуть в трей");
+    EXPECT_EQ(MinFrm->ImgPls->Hint(), "Show PlayList");
+    EXPECT_EQ(SorvekPreferences->Caption(), "Options");
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_NE(SyncThread, nullptr);  // the playlists were loaded after it
+
+    // From the options window every failure is shown: there are no English files either.
+    SorvekPreferences->GLanguage->SetItemIndex(1);
+    SorvekPreferences->GLanguage->SetItemIndex(0);
+    EXPECT_EQ(errors.size(), 3u);
+}
