@@ -12,6 +12,7 @@
 #include "windows/LaterParts.h"
 #include "windows/Main.h"
 #include "windows/OtherWindows.h"
+#include "windows/RandomFill.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 
@@ -203,15 +204,14 @@ void KeepStorable(std::string& saved, const std::string& text) {
     if (IsStorableEditText(text)) saved = text;
 }
 
-// The five shuffle items show their share after the caption the language gave them.
+}  // namespace
+
 void ShowSharesInShuffleMenu() {
     const char* const items[] = {"mShuffLib", "mShuffRus", "mShuffEng", "mShuffActArt", "mShuffActAlb"};
     const auto shares = SorvekPreferences->ShareEdits();
     for (size_t k = 0; k < kShareEdits; ++k)
-        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(item->Caption() + " (" + shares[k]->Text() + "%)");
+        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(ShuffleCaption(item->Caption(), shares[k]->Text()));
 }
-
-}  // namespace
 
 void LoadLanguageOf(int itemIndex) {
     const char* const folders[] = {"russian", "english"};
