@@ -30,7 +30,8 @@ TFillPlan FromTable(const masTag& rows, int32_t count, double share) { return {&
 TFillPlan FromLibrary(const TShuffleInputs& inputs, std::optional<TAlphabet> kind, double share) {
     TFillPlan plan;
     int32_t n = 0;
-    if (!inputs.ReadLibrary || !inputs.ReadLibrary(plan.own, n) || n <= 0) return plan;
+    if (inputs.ReadLibrary) inputs.ReadLibrary(plan.own, n);
+    if (n <= 0) return plan;
     plan.count = n;
     if (kind) {
         const std::vector<int32_t> selected = SelectByAlphabet(plan.own, *kind, n);

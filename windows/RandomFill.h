@@ -54,9 +54,9 @@ void FillRandom(TPlaylistModel& model, TPlaylistView& view, const masTag& rows, 
 enum class TShuffleSource { None, Library, Rus, Eng, ActiveArtist, ActiveAlbum, Library100, Rus100, Eng100, Playlist };
 
 // What the sources read. ReadLibrary reads the active library's all-songs file into a table of
-// its own and answers false when there is no such file.
+// its own (no rows without the file).
 struct TShuffleInputs {
-    std::function<bool(masTag& rows, int32_t& count)> ReadLibrary;
+    std::function<void(masTag& rows, int32_t& count)> ReadLibrary;
     const masTag* SongRows = nullptr;
     int32_t SongCount = 0;
     const masTag* AlbumSongRows = nullptr;

@@ -47,10 +47,8 @@ protected:
     void Shuffle(TShuffleSource source, const masTag* library = nullptr) {
         TShuffleInputs in = inputs;
         in.ReadLibrary = [library](masTag& rows, int32_t& count) {
-            if (!library) return false;
-            rows = *library;
-            count = int32_t(library->size()) - 1;
-            return true;
+            rows = library ? *library : masTag(2);
+            count = library ? int32_t(library->size()) - 1 : 0;
         };
         view.calls.clear();
         ShuffleFill(model, view, source, shares, in);
