@@ -92,23 +92,6 @@ TLabel* MarkLabel(TForm1* form, std::string_view name) {
     return label;
 }
 
-TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption) {
-    auto* item = new TMenuItem(parent);
-    item->SetName(std::string(name));
-    item->SetCaption(caption);
-    return item;
-}
-
-TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption) {
-    return Item(menu->Items(), name, caption);
-}
-
-TPopupMenu* Menu(TForm1* form, std::string_view name) {
-    auto* menu = new TPopupMenu(form);
-    menu->SetName(std::string(name));
-    return menu;
-}
-
 // The root of the last drive letter from A to Z that is a CD-ROM drive.
 std::string LastCdRoot() {
     std::string root;
@@ -131,6 +114,8 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     CreatePanelMenus();
+    CreateSearchMenu();
+    CreateShuffleMenu();
     BindEvents();
     BindPanelEvents();
 }

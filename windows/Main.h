@@ -3,6 +3,7 @@
 // marquee, seek and volume bars and the time texts, the bottom bar with the transport, analyser
 // and playlist buttons. It owns the engine front, the playlists, the follow thread and the
 // hidden pictures the list bars and list boxes are drawn with.
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,13 @@ public:
     // The library panels' menus: the song panel's and the playlist box's, the album and song orders.
     TPopupMenu *PopupMenu1, *PopupMenu2, *AlbSort, *SortSong;
     TMenuItem *SHowfilelocation1, *MenuItem1, *PlayListFileCoper1, *mByyear, *mByAz, *mByNomSong, *mByAZsong;
+    // The search menu with its targets and modes, and the shuffle menu with its sources.
+    TPopupMenu* SearchOpt;
+    TMenuItem *mArtist, *mAlbum, *mAlbomInAllLibrary, *mAlbomInActivArtist, *mSong, *mSongInAllLibrary,
+        *mSongInActivArtist, *mSongInActiveAlbum, *Options3, *mStartAt, *mConsistof;
+    TPopupMenu* ShufflMenu;
+    TMenuItem *mShuffLib, *mShuffRus, *mShuffEng, *mShuffActArt, *mShuffActAlb, *mShuffLib100, *mShuffRus100,
+        *mShuffEng100, *mShuffPlist, *Options2;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer2;  // the marquee, every 20 ms
@@ -209,6 +217,27 @@ public:
     // A panel's double-click action: its rows into the active playlist as its option says.
     void InsertPanelRows(TPanelKind kind);
 
+    // ---- The library search and the random fill.
+    void CmdSearchChange(TObject* Sender);
+    void ImgCmdPrefClick(TObject* Sender);
+    void mArtistClick(TObject* Sender);
+    void mAlbomInAllLibraryClick(TObject* Sender);
+    void mAlbomInActivArtistClick(TObject* Sender);
+    void mSongInAllLibraryClick(TObject* Sender);
+    void mSongInActivArtistClick(TObject* Sender);
+    void mSongInActiveAlbumClick(TObject* Sender);
+    void mStartAtClick(TObject* Sender);
+    void mConsistofClick(TObject* Sender);
+    void UncheckSearchTargets();
+    // Runs the search of every checked target, in the menu's order of searches.
+    void SearchLibrary(const std::string& Pattern, std::string_view Mode);
+    void ImgShuffleClick(TObject* Sender);
+    void ImgShuffStrClick(TObject* Sender);
+    void Options2Click(TObject* Sender);
+    // The six search targets; the nine shuffle sources in the menu's order.
+    std::array<TMenuItem*, 6> SearchTargets() const;
+    std::array<TMenuItem*, 9> ShuffleSources() const;
+
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
@@ -249,6 +278,9 @@ private:
     void CreateComponents();
     void CreateMenus();
     void CreatePanelMenus();
+    void CreateSearchMenu();
+    void CreateShuffleMenu();
+    void ChooseSearchTarget(TMenuItem* target);
     void BindPanelEvents();
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);

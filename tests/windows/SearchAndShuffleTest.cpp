@@ -6,6 +6,7 @@
 #include <set>
 
 #include "library/LibraryFiles.h"
+#include "windows/ConfigFile.h"
 #include "windows/ConfigRecord.h"
 #include "windows/Configuration.h"
 #include "windows/LibraryPanels.h"
@@ -141,7 +142,7 @@ TEST_F(SearchAndShuffleTest, ArtistSearchGoesToThePanelOfItsAlphabet) {
     Type("a");
     EXPECT_EQ(LinesOf(Form1->ListBox1), (Lines{"1. Abba", "2. Gabba"}));
     Type("а");
-    EXPECT_EQ(LinesOf(Form1->ListBox1), (Lines{"1. Ария", "2. Бабки"}));
+    EXPECT_EQ(LinesOf(Form1->ListBox1), (Lines{"1. Ария", "2. Бабки", "3. Ёлка"}));
     Type(" ");
     EXPECT_EQ(LinesOf(Form1->ListBox1), (Lines{"1. 2 Звезды", "2. DJ Грув"}));
 }
@@ -308,7 +309,8 @@ TEST_F(SearchAndShuffleTest, ShuffleSourcesFillThePlaylistAndPlay) {
     Form1->ImgShuffleClick(Form1->ImgShuffle);
     EXPECT_EQ(Sorted(Titles(Form1->List())), Sorted({"Беспечный ангел", "Штиль", "Прованс", "Счастье есть", "Аbсурд"}));
     EXPECT_EQ(Form1->List().Current, 1);
-    EXPECT_EQ(Form1->List().State, kStatePlaying);
+    EXPECT_EQ(Form1->ListBox5->MarkIndex(), 0);  // track 1 started
+    EXPECT_EQ(Form1->ListBox5->MarkState(), "Play");
     EXPECT_FALSE(Form1->Enabled1->Checked());
     EXPECT_EQ(MainLines().size(), 5u);
     EXPECT_EQ(ListLines().size(), 5u);
