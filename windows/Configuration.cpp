@@ -14,6 +14,7 @@
 #include "windows/LngLdr.h"
 #include "windows/Main.h"
 #include "windows/OtherWindows.h"
+#include "windows/RandomFill.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 
@@ -205,15 +206,14 @@ void KeepStorable(std::string& saved, const std::string& text) {
     if (IsStorableEditText(text)) saved = text;
 }
 
-// The five shuffle items show their share after the caption the language gave them.
+}  // namespace
+
 void ShowSharesInShuffleMenu() {
     const char* const items[] = {"mShuffLib", "mShuffRus", "mShuffEng", "mShuffActArt", "mShuffActAlb"};
     const auto shares = SorvekPreferences->ShareEdits();
     for (size_t k = 0; k < kShareEdits; ++k)
-        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(item->Caption() + " (" + shares[k]->Text() + "%)");
+        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(ShuffleCaption(item->Caption(), shares[k]->Text()));
 }
-
-}  // namespace
 
 namespace {
 

@@ -5,13 +5,6 @@
 
 #include "platform/vcl/Forms.h"
 
-// The artist panels: one panel or two, and their rows written into the boxes again.
-void MergeArtistPanels();
-void SplitArtistPanels();
-void FillArtistPanels();
-// The library's artist list read into the artist panels at start-up.
-void LoadArtistList();
-
 // The main window's size change by D pixels, shared out among the panels and bars.
 void WidenPanels(int D);
 void WidenChrome(int D);

@@ -92,23 +92,6 @@ TLabel* MarkLabel(TForm1* form, std::string_view name) {
     return label;
 }
 
-TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption) {
-    auto* item = new TMenuItem(parent);
-    item->SetName(std::string(name));
-    item->SetCaption(caption);
-    return item;
-}
-
-TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption) {
-    return Item(menu->Items(), name, caption);
-}
-
-TPopupMenu* Menu(TForm1* form, std::string_view name) {
-    auto* menu = new TPopupMenu(form);
-    menu->SetName(std::string(name));
-    return menu;
-}
-
 // The root of the last drive letter from A to Z that is a CD-ROM drive.
 std::string LastCdRoot() {
     std::string root;
@@ -131,7 +114,11 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     CreateTrayMenu();
+    CreatePanelMenus();
+    CreateSearchMenu();
+    CreateShuffleMenu();
     BindEvents();
+    BindPanelEvents();
     BindKeys();
 }
 
@@ -310,6 +297,23 @@ void TForm1::CreateMenus() {
     AfterendTimer1->Enabled = false;
 }
 
+void TForm1::CreatePanelMenus() {
+    PopupMenu1 = Menu(this, "PopupMenu1");
+    SHowfilelocation1 = Item(PopupMenu1, "SHowfilelocation1", "Show File Location");
+    PopupMenu2 = Menu(this, "PopupMenu2");
+    MenuItem1 = Item(PopupMenu2, "MenuItem1", "Show File Location");
+    PlayListFileCoper1 = Item(PopupMenu2, "PlayListFileCoper1", "PlayList File Coper");
+    AlbSort = Menu(this, "AlbSort");
+    mByyear = Item(AlbSort, "mByyear", "Year");
+    mByAz = Item(AlbSort, "mByAz", "A-z");
+    mByyear->SetChecked(true);
+    SortSong = Menu(this, "SortSong");
+    mByNomSong = Item(SortSong, "mByNomSong", "№");
+    mByAZsong = Item(SortSong, "mByAZsong", "A-z");
+    ListBox4->SetPopupMenu(PopupMenu1);
+    ListBox5->SetPopupMenu(PopupMenu2);
+}
+
 void TForm1::BindEvents() {
     auto bind = [this](void (TForm1::*handler)(TObject*)) { return [this, handler](TObject* s) { (this->*handler)(s); }; };
     ImgPlayPause->OnClick = bind(&TForm1::ImgPlayPauseClick);
@@ -362,6 +366,7 @@ void TForm1::DoCreate() {
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
     ListBox5->SetShowHint(true);
+    ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;
     VolumeSKRL->RoundThumb = true;
     TimeSKRL->Vkoef = 0;
