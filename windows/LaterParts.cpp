@@ -8,6 +8,4 @@ void LoadArtistList() {}
 void WidenPanels(int) {}
 void WidenChrome(int) {}
 void HeightenPanels(int) {}
-void ShowHintHandler(std::string&, bool&, THintInfo&) {}
-void PrepareCdSlot(bool) {}
 void RemoveTrayIcon() {}

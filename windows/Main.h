@@ -78,6 +78,8 @@ public:
     TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
     TPopupMenu* SleepOptions;
     TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    TPopupMenu* SortByPList;
+    TMenuItem *ByTitle1, *ByArtist1, *ByAlbom1, *ByFileName1;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer2;  // the marquee, every 20 ms
@@ -157,6 +159,23 @@ public:
     void ClearPlayList1Click(TObject* Sender);
     void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox5DblClick(TObject* Sender);
+    // Playlist editing: drops and moves, Delete, the sorts and the hover hints (MainEditing.cpp).
+    void ListBox5MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox5DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox5DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void ListBox5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ListBox5KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ImgPlistSortByClick(TObject* Sender);
+    void DropOnPlaylist(int32_t Target, int32_t Source);
+    void SortPlaylist(int32_t Column);
+    int HoverIndex = -1;   // the hovered line's raw value, as its hint was made
+    std::string HintText;  // the hint of that line
+    // The playlist tabs (MainTabs.cpp).
+    void Img2Pl1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2CDMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2PL2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SwitchTab(TPlaylistTab Name);
+    void SwitchSlots(TPlayMasiv& SaveTo, const TPlayMasiv& LoadFrom);
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
@@ -197,12 +216,16 @@ private:
     void CreateComponents();
     void CreateMenus();
     void BindEvents();
+    void BindEditingEvents();
+    void BindTabEvents();
     void SetUpLists();
     void SetUpBars();
     void SetUpMarquee();
     TPlaylistLineStyle LineStyle() const;
     void WriteBoxLine(int32_t line, const std::string& text);
     void ShowPlayLook(bool pauseLook);
+    // The time texts of a stopped playlist: nothing played of its total.
+    void ShowStoppedTimes();
     void SetMaxOfSeekBars(int32_t seconds);
     void PlacedAtThumb(TLabel* label);
     void ToggleButton(TMegaImage* button);

@@ -4,6 +4,8 @@
 #include "windows/Eq.h"
 #include "windows/LaterParts.h"
 #include "windows/Main.h"
+#include "windows/MainEditing.h"
+#include "windows/MainTabs.h"
 #include "windows/MiniForm.h"
 #include "windows/OtherWindows.h"
 #include "windows/PlaylistFiles.h"
