@@ -1,10 +1,6 @@
 #include "windows/LaterParts.h"
 
 void LoadLanguage(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
-void MergeArtistPanels() {}
-void SplitArtistPanels() {}
-void FillArtistPanels() {}
-void LoadArtistList() {}
 void WidenPanels(int) {}
 void WidenChrome(int) {}
 void HeightenPanels(int) {}

@@ -9,14 +9,11 @@
 
 namespace {
 
-// The library panels' tables as a drop reads them.
-TPanelDropRows PanelDropRows() { return {}; }
-
 // The kind of a drag by the box it started from; anything else keeps the kind the last press set.
 int32_t DragKindOf(const TForm1& form, const TObject* source) {
-    const std::pair<const TObject*, int32_t> kinds[] = {{form.ListBox1, dkLeftArtists}, {form.ListBox2, dkRightArtists},
-                                                        {form.ListBox3, dkAlbums},      {form.ListBox4, dkSongs},
-                                                        {form.ListBox5, dkPlaylistLine}};
+    const std::pair<const TObject*, int32_t> kinds[] = {{form.ListBox1, pkLeftArtists}, {form.ListBox2, pkRightArtists},
+                                                        {form.ListBox3, pkAlbums},      {form.ListBox4, pkSongs},
+                                                        {form.ListBox5, kDragPlaylistLine}};
     for (const auto& [box, kind] : kinds)
         if (box == source) return kind;
     return DragSourceKind;
@@ -55,7 +52,7 @@ void TForm1::BindEditingEvents() {
 
 void TForm1::ListBox5MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     ZBKScrollerVr5->SetPosition(ListBox5->TopIndex());
-    DragSourceKind = dkPlaylistLine;
+    DragSourceKind = kDragPlaylistLine;
     PlaylistPressedLine = LineUnderPoint(ListBox5->ItemFromPoint(X, Y), ListBox5->Items().Count());
 }
 
@@ -70,7 +67,7 @@ void TForm1::ListBox5DragDrop(TObject*, TObject* Source, int X, int Y) {
 }
 
 void TForm1::DropOnPlaylist(int32_t Target, int32_t Source) {
-    ::DropOnPlaylist(Model, *this, Target, Source, PanelDropRows());
+    ::DropOnPlaylist(Model, *this, Target, Source);
 }
 
 void TForm1::SortPlaylist(int32_t Column) { ::SortPlaylist(Model, *this, Column); }

@@ -22,6 +22,17 @@ protected:
             rows.push_back(SongRow(k, Fixture("long.mp3", "long" + std::to_string(k) + ".mp3"), 100000));
         UseSongs(rows);
     }
+    void TearDown() override {
+        PlayerWindowsTest::TearDown();
+        ResetPanelTables();
+    }
+    // The song panel showing songs 11 and 12.
+    void UseSongPanel() {
+        SongRows = {TSongRow{}, SongRow(11), SongRow(12), TSongRow{}};
+        SongCount = 2;
+        AlbumSongCount = 0;
+        for (const char* line : {"Song 11", "Song 12"}) Form1->ListBox4->Items().Add(line);
+    }
     TCListBox* box() { return Form1->ListBox5; }
     TMasPLayList& list() { return Form1->List(); }
     // A point on the 0-based line of the box.
@@ -29,11 +40,14 @@ protected:
         const TRect rect = box()->ItemRect(line);
         return {10, rect.Top + rect.Height() / 2};
     }
-    void Drag(TPoint from, TPoint to) {
-        SendMouseDown(box(), mbLeft, from);
-        SendMouseMove(box(), {from.X, from.Y + QApplication::startDragDistance() + 1}, ssLeft);
-        SendMouseMove(box(), to, ssLeft);
-        SendMouseUp(box(), mbLeft, to, ssLeft);
+    // A drag from a point of a box to a point of the playlist box.
+    void Drag(TPoint from, TPoint to, TCListBox* source = nullptr) {
+        if (!source) source = box();
+        const TPoint target = source->ScreenToClient(box()->ClientToScreen(to));
+        SendMouseDown(source, mbLeft, from);
+        SendMouseMove(source, {from.X, from.Y + QApplication::startDragDistance() + 1}, ssLeft);
+        SendMouseMove(source, target, ssLeft);
+        SendMouseUp(source, mbLeft, target, ssLeft);
     }
     // The mouse comes to rest on a point (a new line's first move cancels the hint shown before).
     void Hover(TPoint point) {
@@ -55,7 +69,7 @@ TEST_F(PlaylistBoxTest, LinesMoveByDragAndAClickIsNoDrop) {
     Form1->FollowEngine();
     ASSERT_EQ(list().State, kStatePlaying);
     SendClick(box(), OnLine(1));
-    EXPECT_EQ(DragSourceKind, dkPlaylistLine);
+    EXPECT_EQ(DragSourceKind, kDragPlaylistLine);
     EXPECT_EQ(PlaylistPressedLine, 2);
     EXPECT_EQ(Titles(), (Lines{"Song 1", "Song 2", "Song 3", "Song 4", "Song 5"}));
 
@@ -79,6 +93,22 @@ TEST_F(PlaylistBoxTest, LinesMoveByDragAndAClickIsNoDrop) {
     Form1->ImgUndoClick(Form1->ImgUndo);
     EXPECT_EQ(Titles(), (Lines{"Song 1", "Song 3", "Song 4", "Song 5", "Song 2"}));
     EXPECT_EQ(Engine->GetState(), 1);
+}
+
+TEST_F(PlaylistBoxTest, ASongOfTheSongPanelGoesInWhereDropped) {
+    Form1->PlayItem(3);
+    UseSongPanel();
+    const TRect second = Form1->ListBox4->ItemRect(1);
+    Drag({10, second.Top + 2}, OnLine(1), Form1->ListBox4);
+    EXPECT_EQ(PanelPressedLine, 2);
+    EXPECT_EQ(Titles(), (Lines{"Song 1", "Song 12", "Song 2", "Song 3", "Song 4", "Song 5"}));
+    EXPECT_EQ(list().Current, 4);
+    EXPECT_EQ(MainLines()[1], "2. Song 12");
+    // A press on the playlist box before the drag does not make the panel's drop a move.
+    SendClick(box(), OnLine(4));
+    Drag({10, second.Top + 2}, OnLine(0), Form1->ListBox4);
+    EXPECT_EQ(Titles(), (Lines{"Song 12", "Song 1", "Song 12", "Song 2", "Song 3", "Song 4", "Song 5"}));
+    EXPECT_EQ(list().Current, 5);
 }
 
 TEST_F(PlaylistBoxTest, DeleteKeyLeavesThePlayingLine) {
@@ -165,6 +195,15 @@ TEST_F(PlaylistBoxTest, HintsOpenJustUnderTheHoveredLine) {
     info.CursorPos = box()->ClientToScreen({box()->Width(), box()->Height()});  // the edge counts
     ShowHintHandler(text, canShow, info);
     EXPECT_EQ(text, "");
+
+    // The song panel's hint opens the same way.
+    UseSongPanel();
+    TCListBox* songs = Form1->ListBox4;
+    SendHover(songs, {10, songs->ItemRect(0).Top + 2});
+    SendHover(songs, {11, songs->ItemRect(0).Top + 2});
+    Advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Application.ShownHintText(), "Artist 11 - Album - Song 11 - 00:03 - 128 kbps");
+    EXPECT_EQ(Application.ShownHintPos(), songs->ClientToScreen({-1, songs->ItemRect(1).Top - 3}));
 
     // With the main window hidden the list window's line and text count.
     Form1->Hide();
