@@ -295,6 +295,12 @@ void TForm1::CreateMenus() {
     AfterendTimer1 = Item(SleepOptions, "AfterendTimer1", "After end Timer");
     Afterendplaylist1->SetChecked(true);
     AfterendTimer1->Enabled = false;
+
+    SortByPList = Menu(this, "SortByPList");
+    ByTitle1 = Item(SortByPList, "ByTitle1", "By Title");
+    ByArtist1 = Item(SortByPList, "ByArtist1", "By Artist");
+    ByAlbom1 = Item(SortByPList, "ByAlbom1", "By Albom");
+    ByFileName1 = Item(SortByPList, "ByFileName1", "By FileName");
 }
 
 void TForm1::CreatePanelMenus() {
@@ -353,6 +359,8 @@ void TForm1::BindEvents() {
     for (TControl* handle : {static_cast<TControl*>(this), static_cast<TControl*>(imgLeftLine),
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
+    BindEditingEvents();
+    BindTabEvents();
 }
 
 void TForm1::DoCreate() {
@@ -365,6 +373,7 @@ void TForm1::DoCreate() {
     SetCaseInsensitiveRoot(AppDir);
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
+    ListBox4->SetShowHint(true);
     ListBox5->SetShowHint(true);
     ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;

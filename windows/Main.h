@@ -81,6 +81,8 @@ public:
     TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
     TPopupMenu* SleepOptions;
     TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    TPopupMenu* SortByPList;
+    TMenuItem *ByTitle1, *ByArtist1, *ByAlbom1, *ByFileName1;
     // The library panels' menus: the song panel's and the playlist box's, the album and song orders.
     TPopupMenu *PopupMenu1, *PopupMenu2, *AlbSort, *SortSong;
     TMenuItem *SHowfilelocation1, *MenuItem1, *PlayListFileCoper1, *mByyear, *mByAz, *mByNomSong, *mByAZsong;
@@ -174,6 +176,21 @@ public:
     void ClearPlayList1Click(TObject* Sender);
     void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox5DblClick(TObject* Sender);
+    // Playlist editing: drops and moves, Delete, the sorts and the hover hints (MainEditing.cpp).
+    void ListBox5MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox5DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox5DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void ListBox5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ListBox5KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ImgPlistSortByClick(TObject* Sender);
+    void DropOnPlaylist(int32_t Target, int32_t Source);
+    void SortPlaylist(int32_t Column);
+    // The playlist tabs (MainTabs.cpp).
+    void Img2Pl1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2CDMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2PL2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SwitchTab(TPlaylistTab Name);
+    void SwitchSlots(TPlayMasiv& SaveTo, const TPlayMasiv& LoadFrom);
     // ---- The library panels.
     void ImgCDmp3LibrMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -319,12 +336,16 @@ private:
     void RegisterHotKeys();
     // Unregisters the hot keys and removes the tray icon; again does nothing.
     void LeaveDesktop();
+    void BindEditingEvents();
+    void BindTabEvents();
     void SetUpLists();
     void SetUpBars();
     void SetUpMarquee();
     TPlaylistLineStyle LineStyle() const;
     void WriteBoxLine(int32_t line, const std::string& text);
     void ShowPlayLook(bool pauseLook);
+    // The time texts of a stopped playlist: nothing played of its total.
+    void ShowStoppedTimes();
     void SetMaxOfSeekBars(int32_t seconds);
     void PlacedAtThumb(TLabel* label);
     void ToggleButton(TMegaImage* button);

@@ -5,6 +5,8 @@
 #include "windows/LaterParts.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
+#include "windows/MainEditing.h"
+#include "windows/MainTabs.h"
 #include "windows/MiniForm.h"
 #include "windows/OtherWindows.h"
 #include "windows/PlaylistFiles.h"
