@@ -12,8 +12,6 @@
 #include "windows/LaterParts.h"
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
-#include "windows/OtherWindows.h"
-#include "windows/Sorvek_Tag_Finder.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 
