@@ -13,6 +13,7 @@
 #include "windows/LaterParts.h"
 #include "windows/LngLdr.h"
 #include "windows/Main.h"
+#include "windows/CopyringFiles.h"
 #include "windows/OtherWindows.h"
 #include "windows/RandomFill.h"
 #include "windows/ShareEdits.h"

@@ -3,13 +3,17 @@
 #include "tests/windows/PlayerWindowsFixture.h"
 
 #include <QTreeWidget>
+#include <atomic>
+#include <thread>
 
 #include "platform/vcl/ComCtrls.h"
+#include "windows/CaptionPairs.h"
 #include "windows/ConfigFile.h"
+#include "windows/CopyringFiles.h"
 #include "windows/LngLdr.h"
 #include "windows/MiniForm.h"
-#include "windows/OtherWindows.h"
 #include "windows/Sorvek_Preferences.h"
+#include "windows/Sorvek_Tag_Finder.h"
 
 using testsupport::WriteFileBytes;
 namespace fs = std::filesystem;
@@ -130,11 +134,55 @@ TEST_F(LanguageTest, EachLineGoesToItsComponent) {
     for (int k = 0; k < options().TreeView1->TopCount(); ++k) nodes.push_back(options().TreeView1->TopItem(k)->Text());
     EXPECT_EQ(nodes, (std::vector<std::string>{"L2", "L15", "L37", "L62", "L89", "L93", "L100"}));
 
-    // Copy and scan windows.
+    // Copy and scan windows, with their caption pairs and the idle buttons taking entry 0.
     EXPECT_EQ(Form2->Caption(), "L1");
     EXPECT_EQ(Form2->S_Copy_Artist->Caption(), "L3");
     EXPECT_EQ(Form2->S_Copy_Title->Items().back(), "L15");
+    EXPECT_EQ(CopyStartCaptions, (TCaptionPair{"L18", "L19"}));
+    EXPECT_EQ(CopySuspendCaptions, (TCaptionPair{"L20", "L21"}));
+    EXPECT_EQ(Form2->Button2->Caption(), "L18");
+    EXPECT_EQ(Form2->Button1->Caption(), "L20");
+    EXPECT_EQ(Form2->Label7->Caption(), "L25");
+    EXPECT_EQ(Form2->Label6->Caption(), "L32");
     EXPECT_EQ(SorvekTagFinder->Caption(), "L1");
+    EXPECT_EQ(SorvekTagFinder->wma->Caption(), "L12");
+    EXPECT_EQ(ScanStartCaptions, (TCaptionPair{"L13", "L14"}));
+    EXPECT_EQ(ScanSuspendCaptions, (TCaptionPair{"L15", "L16"}));
+    EXPECT_EQ(SorvekTagFinder->Button1->Caption(), "L13");
+    EXPECT_EQ(SorvekTagFinder->Button4->Caption(), "L15");
+    EXPECT_EQ(SorvekTagFinder->GroupBox2->Caption(), "L17");
+    EXPECT_EQ(SorvekTagFinder->UpdatingLibrary->Caption(), "L29");
+}
+
+TEST_F(LanguageTest, TheButtonsOfARunningCopyTakeTheEntriesOfItsState) {
+    std::vector<TSongRow> rows;
+    for (int k = 1; k <= 3; ++k) {
+        WriteFileBytes(start / ("s" + std::to_string(k) + ".mp3"), "song");
+        rows.push_back(SongRow(k, (start / ("s" + std::to_string(k) + ".mp3")).string()));
+    }
+    UseSongs(rows);
+    fs::create_directory(start / "out");
+    Form2->ePath_Copy->SetText((start / "out").string());
+    std::atomic<bool> paused{false};
+    Form2->PrepareWorker = [&](TFileRenamer& worker) {
+        worker.BeforeSong = [&](size_t) {
+            worker.SetPaused(true);
+            paused = true;
+        };
+    };
+    Form2->Button2Click(Form2->Button2);
+    for (int i = 0; i < 5000 && !paused; ++i) {
+        Application.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(paused);
+    Form2->Button1Click(Form2->Button1);  // continue, then suspend again: the window knows it paused
+    Form2->Button1Click(Form2->Button1);
+    ApplyCopyLang((NumberedEnglish() / "File_Coper.slf").string());
+    EXPECT_EQ(Form2->Button2->Caption(), "L19");
+    EXPECT_EQ(Form2->Button1->Caption(), "L21");
+    Form2->Button2Click(Form2->Button2);  // stop
+    EXPECT_EQ(Form2->Button2->Caption(), "L18");
 }
 
 TEST_F(LanguageTest, EnglishThenRussianLeavesExactlyTheRussianTexts) {

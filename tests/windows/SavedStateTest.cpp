@@ -9,7 +9,7 @@
 #include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
-#include "windows/OtherWindows.h"
+#include "windows/CopyringFiles.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
