@@ -2,6 +2,9 @@
 // "L<k>", a switch of languages, short and missing files at start and from the options window.
 #include "tests/windows/PlayerWindowsFixture.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
 #include <QTreeWidget>
 #include <atomic>
 #include <thread>
@@ -274,4 +277,44 @@ TEST_F(MissingLanguageAtStartTest, IsReportedOnceAndTheStartGoesOn) {
     SorvekPreferences->GLanguage->SetItemIndex(1);
     SorvekPreferences->GLanguage->SetItemIndex(0);
     EXPECT_EQ(errors.size(), 3u);
+}
+
+// The main window with three of its menus open, the copy and scan windows and every page of the
+// options window, in each language, for people to look at.
+TEST_F(LanguageTest, TheWindowsInBothLanguagesRenderedForALook) {
+    const fs::path shots = testsupport::BinaryDir() / "screenshots";
+    fs::create_directories(shots);
+    for (int language : {0, 1}) {
+        const std::string name = language == 0 ? "russian" : "english";
+        options().GLanguage->SetItemIndex(language);
+        ASSERT_TRUE(errors.empty());
+        QApplication::processEvents();
+        QImage main = Form1->grab().toImage();
+        QPainter painter(&main);
+        int left = 10;
+        for (TPopupMenu* menu : {Form1->PlaylistMenu, Form1->SearchOpt, Form1->ShufflMenu}) {
+            menu->Popup(0, 0);
+            QMenu* shown = menu->ShownMenu();
+            ASSERT_NE(shown, nullptr);
+            const QPixmap picture = shown->grab();
+            painter.drawPixmap(left, 60, picture);
+            left += picture.width() + 8;
+            shown->close();
+        }
+        painter.end();
+        EXPECT_TRUE(main.save(QString::fromStdString((shots / ("main-window-" + name + ".png")).string()), "PNG"));
+        for (auto [form, window] : {std::pair<TForm*, const char*>{Form2, "copy"}, {SorvekTagFinder, "scan"}}) {
+            form->Show();
+            QApplication::processEvents();
+            const fs::path shot = shots / (std::string(window) + "-window-" + name + ".png");
+            EXPECT_TRUE(form->grab().save(QString::fromStdString(shot.string()), "PNG"));
+        }
+        options().Show();
+        for (int k = 0; k < options().PageControl1->PageCount(); ++k) {
+            options().TreeView1->Tree()->setCurrentItem(options().TreeView1->Tree()->topLevelItem(k));
+            QApplication::processEvents();
+            const fs::path shot = shots / ("options-" + name + "-" + options().PageControl1->Pages(k)->Name() + ".png");
+            EXPECT_TRUE(options().grab().save(QString::fromStdString(shot.string()), "PNG"));
+        }
+    }
 }
