@@ -29,3 +29,7 @@ void MakeBorderless(TForm& form, TColor color) {
 std::string SkinFolderOf(const std::string& startFolder) {
     return (std::filesystem::path(startFolder) / "Pictures").string();
 }
+
+void KeepTopMostsRaised(TForm& form) {
+    form.OnShow = form.OnActivate = [](TObject*) { Application.RestoreTopMosts(); };
+}

@@ -11,3 +11,4 @@ void HeightenPanels(int) {}
 void ShowHintHandler(std::string&, bool&, THintInfo&) {}
 void PrepareCdSlot(bool) {}
 void RemoveTrayIcon() {}
+void MinimizeToTrayFromMini() {}

@@ -29,3 +29,7 @@ void PrepareCdSlot(bool AtStart);
 
 // The notification-area icon removed when the main window goes.
 void RemoveTrayIcon();
+
+// The player to the tray from the mini window: the from-mini flag := 1, then MinimizeToTray,
+// so that coming back shows the mini window.
+void MinimizeToTrayFromMini();

@@ -1,6 +1,7 @@
 #include "windows/PlaylistLines.h"
 
 #include "platform/win/Conversions.h"
+#include "controls/TimeText.h"
 #include "windows/NumberedText.h"
 
 namespace {
@@ -46,4 +47,10 @@ std::string PlaylistSizeText(const TPlist& list) {
     for (int32_t k = 1; k <= list.Count && static_cast<size_t>(k) < list.Rows.size(); ++k)
         megabytes += static_cast<double>(ColumnNumber(list.Rows[static_cast<size_t>(k)][scFileSize])) / kBytesPerMegabyte;
     return FloatToStrF(megabytes, TFloatFormat::ffFixed, 10, 2) + "Mb";
+}
+
+std::string SongHintText(const TSongRow& row) {
+    if (IsCdRow(row)) return "CD - " + row[scTitle];
+    return row[scArtist] + " - " + row[scAlbum] + " - " + row[scTitle] + " - " + FormatMsTime(row[scDuration]) + " - " +
+           row[scBitRate] + " kbps";
 }

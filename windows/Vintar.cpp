@@ -5,6 +5,14 @@
 #include "windows/SkinLoader.h"
 
 TVantir* Vantir = nullptr;
+std::string ListHintText;
+int ListPressedLine = -1;
+
+namespace {
+
+constexpr int kWheelLines = 3;
+
+}  // namespace
 
 TVantir::TVantir() : TForm("TVantir") {
     SetName("Vantir");
@@ -24,6 +32,15 @@ TVantir::TVantir() : TForm("TVantir") {
     ZBKScrollerVr6 = PlaceControl<TZBKScrollerVr>(this, kListLayout, "ZBKScrollerVr6");
     SetUpVerticalBar(*ZBKScrollerVr6, 0, 0, 0);
     ZBKScrollerVr6->SetThumbSize(53);
+    KeepTopMostsRaised(*this);
+
+    ListBox6->OnDblClick = [this](TObject* s) { ListBox6DblClick(s); };
+    ListBox6->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ListBox6MouseDown(s, b, sh, x, y); };
+    ListBox6->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ListBox6MouseMove(s, sh, x, y); };
+    ListBox6->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { ListBox6KeyDown(s, k, sh); };
+    ZBKScrollerVr6->OnChange = [this](TObject* s, int p) { ZBKScrollerVr6Change(s, p); };
+    OnMouseWheelDown = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { FormMouseWheelDown(s, sh, p, h); };
+    OnMouseWheelUp = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { FormMouseWheelUp(s, sh, p, h); };
 }
 
 TVantir::~TVantir() {
@@ -35,4 +52,70 @@ void TVantir::DoCreate() {
     SetRoundedRegion(*this, ImgFon->Left() + 5, ImgFon->Top() + 2, ImgFon->Left() + ImgFon->Width() - 1,
                      ImgFon->Top() + ImgFon->Height() - 3);
     TForm::DoCreate();
+}
+
+int TVantir::LineAt(int x, int y) const { return ListBox6->ItemFromPoint(x, y) + 1; }
+
+void TVantir::ListBox6DblClick(TObject*) {
+    if (ListBox6->ItemIndex() >= 0) Form1->PlayItem(ListBox6->ItemIndex() + 1);
+    Hide();
+}
+
+// The source line of a move is the pressed one, not where the drag was when it entered.
+void TVantir::ListBox6MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    ZBKScrollerVr6->SetPosition(ListBox6->TopIndex());
+    const int line = LineAt(X, Y);
+    ListPressedLine = line > ListBox6->Items().Count() ? -1 : line;
+}
+
+void TVantir::ListBox6MouseMove(TObject*, TShiftState, int X, int Y) {
+    const int line = LineAt(X, Y);
+    if (line == HoverIndex) return;
+    HoverIndex = line;
+    Application.CancelHint();
+    const TMasPLayList& list = Form1->List();
+    if (line > ListBox6->Items().Count() || line > list.Count) {
+        HintText.clear();
+        return;
+    }
+    HintText = SongHintText(list.Rows[size_t(line)]);
+    if (!HintText.empty()) ListHintText = HintText;
+}
+
+void TVantir::ListBox6KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    ZBKScrollerVr6->SetPosition(ListBox6->TopIndex());
+    int selected = ListBox6->ItemIndex();
+    if (selected < 0) return;
+    if (Key == VK_DELETE) {
+        if (selected + 1 != Form1->List().Current) Form1->Model.DeletePlaylistItem(selected + 1);
+        if (selected >= ListBox6->Items().Count()) --selected;
+        if (selected >= 1) ListBox6->SetItemIndex(selected);
+    }
+    if (Key == VK_RETURN) ListBox6DblClick(ListBox6);
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) ListBox6->SetItemIndex(-1);
+}
+
+void TVantir::ZBKScrollerVr6Change(TObject*, int ScrollPos) { ListBox6->SetTopIndex(ScrollPos); }
+
+void TVantir::ScrollTo(int top) {
+    ListBox6->SetTopIndex(top);
+    ZBKScrollerVr6->SetPosition(top);
+}
+
+void TVantir::FormMouseWheelDown(TObject*, TShiftState, TPoint, bool& Handled) {
+    const int top = ListBox6->TopIndex(), last = ZBKScrollerVr6->Max();
+    ScrollTo(top >= last - kWheelLines ? last : top + kWheelLines);
+    Handled = true;
+}
+
+void TVantir::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool& Handled) {
+    const int top = ListBox6->TopIndex();
+    ScrollTo(top < kWheelLines ? 0 : top - kWheelLines);
+    Handled = true;
+}
+
+void TVantir::ResetScroll(int maximum) {
+    ZBKScrollerVr6->SetPosition(0);
+    ZBKScrollerVr6->SetMax(maximum);
+    ListBox6->SetTopIndex(0);
 }
