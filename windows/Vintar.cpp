@@ -87,7 +87,10 @@ void TVantir::ListBox6KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     int selected = ListBox6->ItemIndex();
     if (selected < 0) return;
     if (Key == VK_DELETE) {
-        if (selected + 1 != Form1->List().Current) Form1->Model.DeletePlaylistItem(selected + 1);
+        if (selected + 1 != Form1->List().Current) {
+            Form1->Model.DeletePlaylistItem(selected + 1);
+            ListBox6->SetItemIndex(-1);  // a removed line takes its selection along
+        }
         if (selected >= ListBox6->Items().Count()) --selected;
         if (selected >= 1) ListBox6->SetItemIndex(selected);
     }

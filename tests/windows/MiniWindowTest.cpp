@@ -1,0 +1,185 @@
+// The mini window: its shape, the transport through the main window, the seek and volume bars,
+// the key table and the list window it places.
+#include "tests/windows/PlayerWindowsFixture.h"
+
+#include "platform/vcl/Input.h"
+#include "windows/ConfigFile.h"
+#include "windows/Configuration.h"
+#include "windows/MiniForm.h"
+#include "windows/Vintar.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class MiniWindowTest : public PlayerWindowsTest {
+protected:
+    void SetUp() override {
+        PlayerWindowsTest::SetUp();
+        Form1->Hide();
+        MinFrm->Show();
+    }
+    void UseLongSongs() {
+        UseSongs({SongRow(1, Fixture("long.mp3", "a.mp3"), 100000), SongRow(2, Fixture("long.mp3", "b.mp3"), 100000)});
+    }
+    void Press(uint16_t key, TShiftState shift) { SendKey(MinFrm, key, shift); }
+};
+
+}  // namespace
+
+TEST_F(MiniWindowTest, TakesItsPlaceAndShapeAtCreation) {
+    EXPECT_EQ(MinFrm->ClassName(), "TMinFrm");
+    EXPECT_EQ(MinFrm->BoundsRect(), Bounds(177, 0, 733, 46));
+    EXPECT_EQ(MinFrm->FormStyle(), fsStayOnTop);
+    EXPECT_TRUE(MinFrm->KeyPreview);
+    const QRegion shape = MinFrm->mask();
+    EXPECT_TRUE(shape.contains(QPoint(300, 12)));
+    EXPECT_FALSE(shape.contains(QPoint(3, 3)));  // the rounded corner
+    EXPECT_FALSE(shape.contains(QPoint(300, 30)));
+    struct HiddenBar {
+        TScrollBar* bar;
+        TRect place;
+        int max;
+    } bars[] = {{MinFrm->SCRLtimeMIN1, Bounds(510, 112, 147, 7), 100}, {MinFrm->SCRLvolumeMIN1, Bounds(512, 125, 147, 7), 771}};
+    for (const HiddenBar& b : bars) {
+        EXPECT_EQ(b.bar->BoundsRect(), b.place);
+        EXPECT_EQ(b.bar->Max(), b.max);
+        EXPECT_FALSE(shape.intersects(QRect(b.place.Left, b.place.Top, 147, 7)));
+        EXPECT_EQ(b.bar->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(b.bar->TabStop());
+    }
+    EXPECT_EQ(MinFrm->SCRLvolumeMIN->Position(), Form1->VolumeSKRL->Position());
+}
+
+TEST_F(MiniWindowTest, KeyTable) {
+    UseLongSongs();
+    Form1->PlayItem(1);
+    struct Case {
+        uint16_t key;
+        TShiftState shift;
+        int volumeBefore, volumeAfter;
+        bool mainShown;
+    } cases[] = {
+        {VK_UP, ssCtrl, 1000, 1000, false},
+        {VK_UP, ssCtrl, 950, 1000, false},  // 1060, held at the bars' maximum
+        {VK_UP, ssCtrl, 400, 510, false},
+        {VK_DOWN, ssCtrl, 50, 0, false},  // -60, held at 0
+        {VK_DOWN, ssCtrl, 0, 0, false},
+        {VK_DOWN, ssCtrl | ssShift, 500, 390, false},  // other modifiers may be down too
+        {VK_UP, ssCtrl | ssAlt, 400, 510, true},        // both lines act
+        {VK_UP, ssAlt, 400, 400, true},
+        {VK_UP, {}, 400, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " shift " << c.shift.Bits() << " at " << c.volumeBefore);
+        Form1->ApplyVolume(c.volumeBefore);
+        Form1->Hide();
+        MinFrm->Show();
+        Vantir->Show();
+        Press(c.key, c.shift);
+        EXPECT_EQ(Engine->Volume, c.volumeAfter);
+        EXPECT_EQ(MinFrm->SCRLvolumeMIN->Position(), c.volumeAfter);
+        EXPECT_EQ(Form1->VolumeSKRL->Position(), c.volumeAfter);
+        EXPECT_EQ(Form1->Visible(), c.mainShown);
+        EXPECT_EQ(MinFrm->Visible(), !c.mainShown);
+        EXPECT_EQ(Vantir->Visible(), !c.mainShown);  // the main window comes back without the list
+    }
+
+    Form1->Hide();
+    MinFrm->Show();
+    Advance(500ms);
+    Form1->FollowEngine();
+    ASSERT_EQ(Form1->List().State, kStatePlaying);
+    Press(VK_PAUSE, {});
+    EXPECT_EQ(Form1->List().State, kStatePaused);
+    Press(VK_PAUSE, {});
+    EXPECT_EQ(Form1->List().State, kStatePlaying);
+    Press(VK_RIGHT, ssCtrl);
+    EXPECT_EQ(Form1->List().Current, 2);
+    Press(VK_LEFT, ssCtrl);
+    EXPECT_EQ(Form1->List().Current, 1);
+    Press(VK_RIGHT, {});
+    EXPECT_EQ(Form1->List().Current, 1);
+}
+
+TEST_F(MiniWindowTest, AltDownWithTheListOpenLeavesBothHidden) {
+    SendClick(MinFrm->ImgPls, {5, 5});
+    ASSERT_TRUE(Vantir->Visible());
+    Press(VK_DOWN, ssAlt);
+    EXPECT_FALSE(Vantir->Visible());
+    EXPECT_FALSE(MinFrm->Visible());
+    EXPECT_FALSE(Form1->Visible());
+}
+
+TEST_F(MiniWindowTest, TheListWindowOpensBelowTheTimeTextAndCloses) {
+    for (TPoint place : {Point(177, 0), Point(300, 100)}) {
+        MinFrm->SetBounds(place.X, place.Y, MinFrm->Width(), MinFrm->Height());
+        SendClick(MinFrm->ImgPls, {5, 5});
+        EXPECT_TRUE(Vantir->Visible());
+        EXPECT_EQ(Vantir->BoundsRect(), Bounds(place.X + 303 - 15, place.Y + 46 - 20, 213, 291));
+        SendClick(MinFrm->ImgPls, {5, 5});
+        EXPECT_FALSE(Vantir->Visible());
+    }
+    // A press on the background hides it as the window starts to move.
+    Vantir->Show();
+    SendMouseDown(MinFrm->Imgfon, mbLeft, {40, 5});
+    EXPECT_FALSE(Vantir->Visible());
+    SendMouseUp(MinFrm->Imgfon, mbLeft, {40, 5});
+    Vantir->Show();
+    SendClick(MinFrm->ImgNormal, {5, 5});
+    EXPECT_FALSE(Vantir->Visible());
+    EXPECT_FALSE(MinFrm->Visible());
+    EXPECT_TRUE(Form1->Visible());
+}
+
+TEST_F(MiniWindowTest, WithAnEmptyPlaylistOnlyPlayPauseActs) {
+    UseSongs({});
+    const std::string times = MinFrm->StaticText1->Caption();
+    for (TMegaImage* button : {MinFrm->ImgStop, MinFrm->ImgPrew, MinFrm->ImgNext, MinFrm->ImgPlayPause})
+        SendClick(button, {5, 5});
+    EXPECT_EQ(MinFrm->StaticText1->Caption(), times);  // a stop would have written it
+    EXPECT_EQ(Engine->GetState(), 0);
+    EXPECT_EQ(Form1->List().Current, 0);
+
+    UseLongSongs();
+    SendClick(MinFrm->ImgPlayPause, {5, 5});
+    EXPECT_EQ(Form1->List().Current, 1);
+    SendClick(MinFrm->ImgNext, {5, 5});
+    EXPECT_EQ(Form1->List().Current, 2);
+    SendClick(MinFrm->ImgStop, {5, 5});
+    EXPECT_EQ(Engine->GetState(), 0);
+}
+
+TEST_F(MiniWindowTest, TheSeekBarSeeksOnReleaseAndTheVolumeBarSetsBoth) {
+    UseLongSongs();
+    Form1->PlayItem(1);
+    ZBKScrollerH::TSetac& thumb = MinFrm->SCRLtimeMIN->Scroller().Thumb();
+    SendMouseDown(&thumb, mbLeft, {2, 2});
+    SendMouseMove(&thumb, {6, 2}, ssLeft);
+    EXPECT_TRUE(Form1->SeekDragging());
+    MinFrm->SCRLtimeMIN->SetPosition(90);
+    SendMouseUp(&thumb, mbLeft, {6, 2});
+    EXPECT_EQ(Engine->GetPosition(), 90000);
+    EXPECT_FALSE(Form1->SeekDragging());
+    MinFrm->SCRLtimeMIN->ButtonDown().Click();  // an arrow seeks at once
+    EXPECT_EQ(Engine->GetPosition(), 91000);
+    EXPECT_FALSE(Form1->SeekDragging());
+
+    SendClick(&MinFrm->SCRLvolumeMIN->Scroller().Track(), {2, 2});
+    const int volume = MinFrm->SCRLvolumeMIN->Position();
+    EXPECT_LT(volume, 1000);
+    EXPECT_EQ(Form1->VolumeSKRL->Position(), volume);
+    EXPECT_EQ(Engine->Volume, volume);
+}
+
+TEST_F(MiniWindowTest, TheCloseButtonHoldsTheFollowThreadSavesAndCloses) {
+    UseSongs({SongRow(1), SongRow(2)});
+    Form1->ApplyVolume(320);
+    SendClick(MinFrm->ImgClose, {5, 5});
+    EXPECT_EQ(SyncThread->HoldCount(), 1);
+    const auto saved = ReadConfigRecord(start / "SvSysFile" / "Conf.scf");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, ConfigFromControls());
+    EXPECT_EQ(saved->Volume, 320);
+    EXPECT_TRUE(Application.Terminated());
+}
