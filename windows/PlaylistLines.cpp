@@ -1,7 +1,6 @@
 #include "windows/PlaylistLines.h"
 
 #include "platform/win/Conversions.h"
-#include "controls/TimeText.h"
 #include "windows/NumberedText.h"
 
 namespace {
@@ -49,8 +48,3 @@ std::string PlaylistSizeText(const TPlist& list) {
     return FloatToStrF(megabytes, TFloatFormat::ffFixed, 10, 2) + "Mb";
 }
 
-std::string SongHintText(const TSongRow& row) {
-    if (IsCdRow(row)) return "CD - " + row[scTitle];
-    return row[scArtist] + " - " + row[scAlbum] + " - " + row[scTitle] + " - " + FormatMsTime(row[scDuration]) + " - " +
-           row[scBitRate] + " kbps";
-}

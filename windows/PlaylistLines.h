@@ -32,9 +32,5 @@ std::string NowPlayingText(const TSongRow& row);
 // "0000"), or "CD - Title" for a CD track.
 std::string MarqueeTextOf(const TSongRow& row, const std::string& trackLengthText);
 
-// The hint of a hovered line: "Artist - Album - Title - 03:25 - 192 kbps", or "CD - Title" for a
-// CD track.
-std::string SongHintText(const TSongRow& row);
-
 // The sum of the tracks' file sizes in megabytes with two decimals and "Mb" ("12.34Mb").
 std::string PlaylistSizeText(const TPlist& list);

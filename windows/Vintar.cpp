@@ -1,7 +1,10 @@
 #include "windows/Vintar.h"
 
+#include <algorithm>
+
 #include "windows/FormParts.h"
 #include "windows/Main.h"
+#include "windows/PlaylistEditing.h"
 #include "windows/SkinLoader.h"
 
 TVantir* Vantir = nullptr;
@@ -37,6 +40,10 @@ TVantir::TVantir() : TForm("TVantir") {
     ListBox6->OnDblClick = [this](TObject* s) { ListBox6DblClick(s); };
     ListBox6->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ListBox6MouseDown(s, b, sh, x, y); };
     ListBox6->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ListBox6MouseMove(s, sh, x, y); };
+    ListBox6->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState st, bool& a) {
+        ListBox6DragOver(s, src, x, y, st, a);
+    };
+    ListBox6->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { ListBox6DragDrop(s, src, x, y); };
     ListBox6->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { ListBox6KeyDown(s, k, sh); };
     ZBKScrollerVr6->OnChange = [this](TObject* s, int p) { ZBKScrollerVr6Change(s, p); };
     OnMouseWheelDown = [this](TObject* s, TShiftState sh, TPoint p, bool& h) { FormMouseWheelDown(s, sh, p, h); };
@@ -64,8 +71,18 @@ void TVantir::ListBox6DblClick(TObject*) {
 // The source line of a move is the pressed one, not where the drag was when it entered.
 void TVantir::ListBox6MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     ZBKScrollerVr6->SetPosition(ListBox6->TopIndex());
-    const int line = LineAt(X, Y);
-    ListPressedLine = line > ListBox6->Items().Count() ? -1 : line;
+    ListPressedLine = LineUnderPoint(ListBox6->ItemFromPoint(X, Y), ListBox6->Items().Count());
+}
+
+void TVantir::ListBox6DragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = dynamic_cast<TCustomListBox*>(Source) != nullptr;
+}
+
+void TVantir::ListBox6DragDrop(TObject*, TObject*, int X, int Y) {
+    DragSourceKind = dkPlaylistLine;
+    const int count = ListBox6->Items().Count();
+    const int target = std::min(LineAt(X, Y), count + 1);
+    DropOnPlaylist(Form1->Model, *Form1, target, ListPressedLine, TPanelDropRows{});
 }
 
 void TVantir::ListBox6MouseMove(TObject*, TShiftState, int X, int Y) {
@@ -73,27 +90,15 @@ void TVantir::ListBox6MouseMove(TObject*, TShiftState, int X, int Y) {
     if (line == HoverIndex) return;
     HoverIndex = line;
     Application.CancelHint();
-    const TMasPLayList& list = Form1->List();
-    if (line > ListBox6->Items().Count() || line > list.Count) {
-        HintText.clear();
-        return;
-    }
-    HintText = SongHintText(list.Rows[size_t(line)]);
+    HintText = HoveredLineHint(Form1->List(), line);
     if (!HintText.empty()) ListHintText = HintText;
 }
 
 void TVantir::ListBox6KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     ZBKScrollerVr6->SetPosition(ListBox6->TopIndex());
-    int selected = ListBox6->ItemIndex();
-    if (selected < 0) return;
-    if (Key == VK_DELETE) {
-        if (selected + 1 != Form1->List().Current) {
-            Form1->Model.DeletePlaylistItem(selected + 1);
-            ListBox6->SetItemIndex(-1);  // a removed line takes its selection along
-        }
-        if (selected >= ListBox6->Items().Count()) --selected;
-        if (selected >= 1) ListBox6->SetItemIndex(selected);
-    }
+    if (ListBox6->ItemIndex() < 0) return;
+    if (Key == VK_DELETE)
+        ListBox6->SetItemIndex(DeleteSelectedLine(Form1->Model, ListBox6->ItemIndex(), ListBox6->Items().Count()));
     if (Key == VK_RETURN) ListBox6DblClick(ListBox6);
     if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) ListBox6->SetItemIndex(-1);
 }

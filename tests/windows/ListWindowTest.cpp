@@ -129,3 +129,26 @@ TEST_F(ListWindowTest, HoveringBuildsTheLinesHint) {
     EXPECT_EQ(Vantir->HintText, "");
     EXPECT_EQ(ListHintText, "CD - Track 7 - 04:12");
 }
+
+TEST_F(ListWindowTest, ALineDraggedBelowTheLastEndsLastAndTheTrackStaysOnItsSong) {
+    std::vector<TSongRow> rows;
+    for (int k = 1; k <= 10; ++k) rows.push_back(SongRow(k, Fixture("long.mp3", std::to_string(k) + ".mp3"), 100000));
+    UseSongs(rows);
+    Form1->PlayItem(5);
+    Advance(std::chrono::milliseconds(300));
+    Form1->FollowEngine();
+    const TPoint pressed = LinePoint(3);
+    SendMouseDown(Box(), mbLeft, pressed);
+    SendMouseMove(Box(), {pressed.X, pressed.Y + 12}, ssLeft);  // the drag starts on the next line
+    ASSERT_TRUE(Box()->Dragging());
+    SendMouseMove(Box(), {20, 200}, ssLeft);
+    SendMouseUp(Box(), mbLeft, {20, 200}, ssLeft);
+    const Lines lines = ListLines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[9], "Song 3");
+    EXPECT_EQ(lines[2], "Song 4");
+    EXPECT_EQ(MainLines(), lines);
+    EXPECT_EQ(Form1->List().Current, 4);
+    EXPECT_EQ(Form1->List().Rows[4][scTitle], "Song 5");
+    EXPECT_EQ(Box()->MarkIndex(), 3);
+}
