@@ -1,6 +1,5 @@
 #include "windows/LaterParts.h"
 
-void LoadLanguage(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
 void MergeArtistPanels() {}
 void SplitArtistPanels() {}
 void FillArtistPanels() {}
@@ -10,5 +9,3 @@ void WidenChrome(int) {}
 void HeightenPanels(int) {}
 void ShowHintHandler(std::string&, bool&, THintInfo&) {}
 void PrepareCdSlot(bool) {}
-void RemoveTrayIcon() {}
-void MinimizeToTrayFromMini() {}

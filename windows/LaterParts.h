@@ -5,10 +5,6 @@
 
 #include "platform/vcl/Forms.h"
 
-// The five language files, applied in the order main, mini, options, copy, scan.
-void LoadLanguage(const std::string& mainFile, const std::string& miniFile, const std::string& copyFile,
-                  const std::string& scanFile, const std::string& optionsFile);
-
 // The artist panels: one panel or two, and their rows written into the boxes again.
 void MergeArtistPanels();
 void SplitArtistPanels();
@@ -26,10 +22,3 @@ void ShowHintHandler(std::string& HintStr, bool& CanShow, THintInfo& HintInfo);
 
 // The CD slot prepared when its tab is the visible one (at start: AtStart).
 void PrepareCdSlot(bool AtStart);
-
-// The notification-area icon removed when the main window goes.
-void RemoveTrayIcon();
-
-// The player to the tray from the mini window: the from-mini flag := 1, then MinimizeToTray,
-// so that coming back shows the mini window.
-void MinimizeToTrayFromMini();

@@ -130,10 +130,13 @@ TForm1::TForm1() : TForm("TForm1") {
     SetBounds(0, 0, kMainWidth, kMainHeight);
     CreateComponents();
     CreateMenus();
+    CreateTrayMenu();
     BindEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1() {
+    LeaveDesktop();
     if (Form1 == this) {
         FollowThread.reset();
         SyncThread = nullptr;
@@ -367,6 +370,8 @@ void TForm1::DoCreate() {
     SetUpMarquee();
     List().QuickPlayStage = 1;
     Timer2->SetEnabled(true);
+    FromMini = false;
+    RegisterHotKeys();
     ApplyWindowShape();
     TForm::DoCreate();
 }
@@ -374,7 +379,7 @@ void TForm1::DoCreate() {
 void TForm1::DoDestroy() {
     FollowThread.reset();
     SyncThread = nullptr;
-    RemoveTrayIcon();
+    LeaveDesktop();
     TForm::DoDestroy();
 }
 

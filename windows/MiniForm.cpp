@@ -1,7 +1,6 @@
 #include "windows/MiniForm.h"
 
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/Main.h"
 #include "windows/SkinLoader.h"
 #include "windows/Vintar.h"
@@ -158,7 +157,8 @@ void TMinFrm::ImgPlsClick(TObject*) {
 void TMinFrm::GoToTray() {
     Vantir->Hide();
     Hide();
-    MinimizeToTrayFromMini();
+    FromMini = true;
+    Form1->MinimizeToTray();
 }
 
 void TMinFrm::ImgTrayClick(TObject*) { GoToTray(); }

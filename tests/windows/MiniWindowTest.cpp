@@ -106,9 +106,15 @@ TEST_F(MiniWindowTest, AltDownWithTheListOpenLeavesBothHidden) {
     SendClick(MinFrm->ImgPls, {5, 5});
     ASSERT_TRUE(Vantir->Visible());
     Press(VK_DOWN, ssAlt);
-    EXPECT_FALSE(Vantir->Visible());
-    EXPECT_FALSE(MinFrm->Visible());
-    EXPECT_FALSE(Form1->Visible());
+    // In the tray, or minimised where there is no tray: nothing shows.
+    auto showing = [](TForm* form) { return form->Visible() && form->WindowState() != wsMinimized; };
+    EXPECT_FALSE(showing(Vantir));
+    EXPECT_FALSE(showing(MinFrm));
+    EXPECT_FALSE(showing(Form1));
+    EXPECT_TRUE(FromMini);
+    Form1->RestoreItemClick(nullptr);
+    EXPECT_TRUE(showing(MinFrm));
+    EXPECT_FALSE(showing(Form1));
 }
 
 TEST_F(MiniWindowTest, TheListWindowOpensBelowTheTimeTextAndCloses) {
