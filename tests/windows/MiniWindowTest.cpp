@@ -2,9 +2,13 @@
 // the key table and the list window it places.
 #include "tests/windows/PlayerWindowsFixture.h"
 
+#include <QApplication>
+#include <QPainter>
+
 #include "platform/vcl/Input.h"
 #include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
+#include "windows/Eq.h"
 #include "windows/MiniForm.h"
 #include "windows/Vintar.h"
 
@@ -188,4 +192,49 @@ TEST_F(MiniWindowTest, TheCloseButtonHoldsTheFollowThreadSavesAndCloses) {
     EXPECT_EQ(*saved, ConfigFromControls());
     EXPECT_EQ(saved->Volume, 320);
     EXPECT_TRUE(Application.Terminated());
+}
+
+// The main window with, beside it, the mini window, the list window it opened and the
+// equalizer, each cut to its shape, over a playing track.
+TEST_F(MiniWindowTest, TheSmallWindowsRenderedForALook) {
+    TSongRow first = SongRow(1, Fixture("long.mp3", "a.mp3"), 100000), second = SongRow(2, Fixture("long.mp3", "b.mp3"), 100000);
+    first[scArtist] = "Aurora Lane";
+    first[scTitle] = "Rain on Glass";
+    second[scArtist] = "The Quiet Hours";
+    second[scTitle] = "Long Drone";
+    std::vector<TSongRow> rows = {first, second};
+    for (int k = 3; k <= 20; ++k) rows.push_back(SongRow(k, Fixture("long.mp3", std::to_string(k) + ".mp3"), 100000));
+    UseSongs(rows);
+    Form1->PlayItem(1);
+    Advance(12s);
+    Form1->FollowEngine();
+    Form1->UpdateTimeDisplay();
+    SendClick(MinFrm->ImgPls, {5, 5});
+    Equalizer->Show();
+    for (int k = 1; k <= 16; ++k) Equalizer->Sliders[size_t(k - 1)]->SetPosition(15 + (k % 5) - 2);
+    Form1->Show();
+    Form1->UpdateTimeDisplay();
+    QApplication::processEvents();
+
+    const int right = Form1->Width() + 24;
+    const QPoint equalizer(right, 330);  // below the list window
+    QImage canvas(std::max(right + MinFrm->Width(), equalizer.x() + Equalizer->Width() + 10),
+                  std::max(Form1->Height(), equalizer.y() + Equalizer->Height()), QImage::Format_RGB32);
+    canvas.fill(QColor(0x30, 0x30, 0x36));
+    QPainter painter(&canvas);
+    auto draw = [&](TForm* form, QPoint at) {
+        painter.save();
+        painter.setClipRegion(form->mask().isEmpty() ? QRegion(form->rect()).translated(at) : form->mask().translated(at));
+        painter.drawPixmap(at, form->grab());
+        painter.restore();
+    };
+    draw(Form1, {0, 0});
+    const QPoint mini(right, 0);
+    draw(MinFrm, mini);
+    draw(Vantir, mini + QPoint(Vantir->Left() - MinFrm->Left(), Vantir->Top() - MinFrm->Top()));
+    draw(Equalizer, equalizer);
+    painter.end();
+    const std::filesystem::path shots = testsupport::BinaryDir() / "screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(canvas.save(QString::fromStdString((shots / "small-windows-playing.png").string()), "PNG"));
 }
