@@ -119,3 +119,18 @@ TEST_F(EqualizerWindowTest, ABandIsHeardOnTheOutput) {
     wav = testsupport::ReadWav16(wavFile);
     EXPECT_NEAR(testsupport::ToneLevelDb(wav, 16000, 4410, window) - flat, 15.0, 0.5);
 }
+
+TEST_F(EqualizerWindowTest, TakesItsSizeShapeAndSlidersAtCreation) {
+    EXPECT_EQ(Equalizer->ClassName(), "TEqualizer");
+    EXPECT_EQ(Equalizer->Width(), 367);
+    EXPECT_EQ(Equalizer->Height(), 187);
+    EXPECT_FALSE(Equalizer->Visible());
+    const QRegion shape = Equalizer->mask();
+    EXPECT_TRUE(shape.contains(QPoint(180, 80)));
+    EXPECT_FALSE(shape.contains(QPoint(8, 4)));  // the rounded corner
+    EXPECT_FALSE(shape.contains(QPoint(180, 170)));
+    for (int k = 1; k <= 17; ++k) {
+        EXPECT_EQ(Slider(k).BoundsRect(), Bounds(k == 17 ? 30 : 60 + 18 * (k - 1), 34, 10, 108)) << k;
+        EXPECT_EQ(Slider(k).Max(), 30);
+    }
+}
