@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/vcl/Canvas.h"
+#include "windows/PanelTables.h"
 
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange) {
     bar.SetKind(tbVertical);
@@ -32,4 +33,8 @@ std::string SkinFolderOf(const std::string& startFolder) {
 
 void KeepTopMostsRaised(TForm& form) {
     form.OnShow = form.OnActivate = [](TObject*) { Application.RestoreTopMosts(); };
+}
+
+int32_t ScrollMaximum(const TCListBox& box) {
+    return PanelScrollMaximum(box.Items().Count(), box.Height(), box.ItemHeight());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/CListBox.h"
 #include "controls/MegaImage.h"
 #include "controls/ZBKScrollerVr.h"
 #include "platform/vcl/Forms.h"
@@ -39,6 +40,9 @@ TMegaImage* PlaceButton(TWinControl* parent, const std::array<TPlace, N>& table,
     button->SetShowHint(!hint.empty());
     return button;
 }
+
+// A list's scroll maximum: its lines less the lines that fit, plus 1 (0 or less for short lists).
+int32_t ScrollMaximum(const TCListBox& box);
 
 // Shows a button's picture slot, unless the slot is empty.
 void ShowSlot(TMegaImage& button, int slot);

@@ -131,8 +131,10 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     CreateTrayMenu();
+    CreatePanelMenus();
     BindEvents();
     BindKeys();
+    BindPanelEvents();
 }
 
 TForm1::~TForm1() {
@@ -308,6 +310,29 @@ void TForm1::CreateMenus() {
     AfterendTimer1 = Item(SleepOptions, "AfterendTimer1", "After end Timer");
     Afterendplaylist1->SetChecked(true);
     AfterendTimer1->Enabled = false;
+
+    SortByPList = Menu(this, "SortByPList");
+    ByTitle1 = Item(SortByPList, "ByTitle1", "By Title");
+    ByArtist1 = Item(SortByPList, "ByArtist1", "By Artist");
+    ByAlbom1 = Item(SortByPList, "ByAlbom1", "By Albom");
+    ByFileName1 = Item(SortByPList, "ByFileName1", "By FileName");
+}
+
+void TForm1::CreatePanelMenus() {
+    PopupMenu1 = Menu(this, "PopupMenu1");
+    SHowfilelocation1 = Item(PopupMenu1, "SHowfilelocation1", "Show File Location");
+    PopupMenu2 = Menu(this, "PopupMenu2");
+    MenuItem1 = Item(PopupMenu2, "MenuItem1", "Show File Location");
+    PlayListFileCoper1 = Item(PopupMenu2, "PlayListFileCoper1", "PlayList File Coper");
+    AlbSort = Menu(this, "AlbSort");
+    mByyear = Item(AlbSort, "mByyear", "Year");
+    mByAz = Item(AlbSort, "mByAz", "A-z");
+    mByyear->SetChecked(true);
+    SortSong = Menu(this, "SortSong");
+    mByNomSong = Item(SortSong, "mByNomSong", "№");
+    mByAZsong = Item(SortSong, "mByAZsong", "A-z");
+    ListBox4->SetPopupMenu(PopupMenu1);
+    ListBox5->SetPopupMenu(PopupMenu2);
 }
 
 void TForm1::BindEvents() {
@@ -349,6 +374,8 @@ void TForm1::BindEvents() {
     for (TControl* handle : {static_cast<TControl*>(this), static_cast<TControl*>(imgLeftLine),
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
+    BindEditingEvents();
+    BindTabEvents();
 }
 
 void TForm1::DoCreate() {
@@ -361,7 +388,9 @@ void TForm1::DoCreate() {
     SetCaseInsensitiveRoot(AppDir);
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
+    ListBox4->SetShowHint(true);
     ListBox5->SetShowHint(true);
+    ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;
     VolumeSKRL->RoundThumb = true;
     TimeSKRL->Vkoef = 0;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "windows/ExchangeSort.h"
 #include "windows/PlaylistLines.h"
-#include "controls/TimeText.h"
 
-int32_t DragSourceKind = dkNone;
 int32_t PlaylistPressedLine = -1;
-int32_t PlaylistHoverLine = -1;
 
 namespace {
 
@@ -24,15 +20,13 @@ void AfterEdit(TPlaylistModel& model, TPlaylistView& view) {
     view.UpdateTimeDisplay();
 }
 
-// Inserts rows 1..n of a panel table before target; answers n, or 0 when nothing went in.
-int32_t InsertPanelRows(TPlaylistModel& model, TPlaylistView& view, const masTag* rows, int32_t first,
-                        int32_t last, int32_t target) {
+// Inserts the panel rows before target; answers how many went in.
+int32_t InsertPanelRows(TPlaylistModel& model, TPlaylistView& view, const TPanelRows& rows, int32_t target) {
     TMasPLayList& list = model.List();
-    if (!rows || first < 1 || last < first || size_t(last) >= rows->size()) return 0;
     const int32_t oldCount = list.Count;
-    model.InsertTracks(*rows, first, last, target);
+    model.InsertTracks(*rows.table, rows.first, rows.last, target);
     view.FillPlaylistBox(oldCount, target, list.Count);
-    return last - first + 1;
+    return rows.last - rows.first + 1;
 }
 
 // Moves row source to target (both within 1..Count) and rewrites the lines between them.
@@ -66,37 +60,27 @@ void AdjustCurrentIndex(int32_t& Current, int32_t Target, int32_t Source, int32_
     }
 }
 
-void DropOnPlaylist(TPlaylistModel& model, TPlaylistView& view, int32_t Target, int32_t Source,
-                    const TPanelDropRows& panels) {
+void DropOnPlaylist(TPlaylistModel& model, TPlaylistView& view, int32_t Target, int32_t Source) {
     TMasPLayList& list = model.List();
     list.RestartOnUndo = false;
     model.SaveUndo();
-    int32_t n = 0;
+    int32_t n = 1;
     switch (DragSourceKind) {
-    case dkLeftArtists:
-    case dkRightArtists:
-        n = InsertPanelRows(model, view, panels.SongRows, 1, panels.SongCount, Target);
-        Source = 0;
-        break;
-    case dkAlbums:
-        n = InsertPanelRows(model, view, panels.AlbumSongRows, 1, panels.AlbumSongCount, Target);
-        Source = 0;
-        break;
-    case dkSongs: {
-        const bool album = panels.AlbumSongCount != 0;
-        const int32_t count = album ? panels.AlbumSongCount : panels.SongCount;
-        const int32_t line = panels.PanelPressedLine;
-        if (line < 1 || line > count) return;
-        n = InsertPanelRows(model, view, album ? panels.AlbumSongRows : panels.SongRows, line, line, Target);
+    case pkLeftArtists:
+    case pkRightArtists:
+    case pkAlbums:
+    case pkSongs: {
+        const TPanelRows rows = PanelInsertRows(TPanelKind(DragSourceKind), PanelPressedLine);
+        if (rows.Empty()) return;
+        n = InsertPanelRows(model, view, rows, Target);
         Source = 0;
         break;
     }
-    case dkPlaylistLine:
+    case kDragPlaylistLine:
         if (Source < 1 || Source > list.Count) return;
         // A line dropped below the last line ends last.
         Target = std::clamp(Target, 1, list.Count);
         MoveRow(list, view, Source, Target);
-        n = 1;
         break;
     default: return;
     }
@@ -109,12 +93,7 @@ void SortPlaylist(TPlaylistModel& model, TPlaylistView& view, int32_t Column) {
     TMasPLayList& list = model.List();
     list.RestartOnUndo = false;
     model.SaveUndo();
-    const auto column = size_t(Column);
-    const masTag& rows = list.Rows;
-    const std::vector<int32_t> order =
-        ExchangeSortOrder(list.Count, [&](int32_t a, int32_t b) { return rows[size_t(a)][column] < rows[size_t(b)][column]; });
-    list.Current = TrackedAfterSort(order, list.Current);
-    ApplySortOrder(list.Rows, order);
+    SortTrackRows(list.Rows, list.Count, Column, list.Current);
     view.ClearPlaylistBoxes();
     view.FillPlaylistBox(0, 1, list.Count);
     AfterEdit(model, view);
@@ -128,9 +107,7 @@ int32_t DeleteSelectedLine(TPlaylistModel& model, int32_t selected, int32_t line
 }
 
 std::string PlaylistHintText(const TSongRow& row) {
-    if (IsCdRow(row)) return "CD - " + row[scTitle];
-    return row[scArtist] + " - " + row[scAlbum] + " - " + row[scTitle] + " - " + FormatMsTime(row[scDuration]) +
-           " - " + row[scBitRate] + " kbps";
+    return IsCdRow(row) ? "CD - " + row[scTitle] : SongHintText(row);
 }
 
 std::string HoveredLineHint(const TPlist& list, int32_t line) {

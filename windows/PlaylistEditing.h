@@ -4,32 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "windows/PanelTables.h"
 #include "windows/Playlist.h"
 
-// Where the item being dragged comes from.
-enum TDragSourceKind : int32_t {
-    dkNone = 0,
-    dkLeftArtists = 1,
-    dkRightArtists = 2,
-    dkAlbums = 3,
-    dkSongs = 4,
-    dkPlaylistLine = 5,
-};
+// DragSourceKind of a playlist line (1 to 4 are the panels' kinds).
+inline constexpr int32_t kDragPlaylistLine = 5;
 
-// Set by the panels and the playlist boxes when a line is pressed; read by DropOnPlaylist.
-extern int32_t DragSourceKind;
-// The 1-based playlist line last pressed, and the one under the mouse; -1 below the last line.
+// The 1-based playlist line last pressed; -1 below the last line.
 extern int32_t PlaylistPressedLine;
-extern int32_t PlaylistHoverLine;
-
-// The library panels' tables a drop of kinds 1 to 4 reads.
-struct TPanelDropRows {
-    const masTag* SongRows = nullptr;  // the active artist's songs
-    int32_t SongCount = 0;
-    const masTag* AlbumSongRows = nullptr;  // the selected album's songs
-    int32_t AlbumSongCount = 0;
-    int32_t PanelPressedLine = 0;  // the pressed song-panel line
-};
 
 // The 1-based line of a box under a point, from its item-from-point answer: -1 below the last line.
 int32_t LineUnderPoint(int itemFromPoint, int lineCount);
@@ -38,11 +20,10 @@ int32_t LineUnderPoint(int itemFromPoint, int lineCount);
 // moved from Source to Target (N 1).
 void AdjustCurrentIndex(int32_t& Current, int32_t Target, int32_t Source, int32_t N);
 
-// Inserts the dragged rows before Target (1..Count+1) or moves line Source there, by
-// DragSourceKind, with an undo copy, the current track kept on its song and the boxes, the
+// Inserts the panel rows a drag carries before Target (1..Count+1) or moves line Source there,
+// by DragSourceKind, with an undo copy, the current track kept on its song and the boxes, the
 // playing mark and the times brought up to date.
-void DropOnPlaylist(TPlaylistModel& model, TPlaylistView& view, int32_t Target, int32_t Source,
-                    const TPanelDropRows& panels);
+void DropOnPlaylist(TPlaylistModel& model, TPlaylistView& view, int32_t Target, int32_t Source);
 
 // The columns a playlist sorts by.
 enum TPlaylistSortColumn : int32_t { psArtist = 0, psAlbum = 1, psTitle = 2, psPath = 10 };

@@ -79,10 +79,8 @@ void TVantir::ListBox6DragOver(TObject*, TObject* Source, int, int, TDragState, 
 }
 
 void TVantir::ListBox6DragDrop(TObject*, TObject*, int X, int Y) {
-    DragSourceKind = dkPlaylistLine;
-    const int count = ListBox6->Items().Count();
-    const int target = std::min(LineAt(X, Y), count + 1);
-    DropOnPlaylist(Form1->Model, *Form1, target, ListPressedLine, TPanelDropRows{});
+    DragSourceKind = kDragPlaylistLine;
+    Form1->DropOnPlaylist(std::min(LineAt(X, Y), ListBox6->Items().Count() + 1), ListPressedLine);
 }
 
 void TVantir::ListBox6MouseMove(TObject*, TShiftState, int X, int Y) {

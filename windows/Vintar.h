@@ -17,7 +17,6 @@ public:
     TImage* ImgFon;
     TCListBox* ListBox6;
     TZBKScrollerVr* ZBKScrollerVr6;
-
     // The raw line value last hovered (1-based, above the line count below the last line) and
     // its hint text.
     int HoverIndex = -1;

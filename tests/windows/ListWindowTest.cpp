@@ -122,8 +122,11 @@ TEST_F(ListWindowTest, HoveringBuildsTheLinesHint) {
     EXPECT_EQ(Vantir->HoverIndex, 1);
     EXPECT_EQ(Vantir->HintText, "Artist 1 - Album - Song 1 - 00:03 - 128 kbps");
     SendHover(Box(), LinePoint(2));
+    SendHover(Box(), Point(LinePoint(2).X + 1, LinePoint(2).Y));
     EXPECT_EQ(Vantir->HintText, "CD - Track 7 - 04:12");
     EXPECT_EQ(ListHintText, "CD - Track 7 - 04:12");
+    Advance(std::chrono::milliseconds(1000));  // the main window is hidden: the hint shows the list's text
+    EXPECT_EQ(Application.ShownHintText(), "CD - Track 7 - 04:12");
     SendHover(Box(), LinePoint(5));  // below the last line
     EXPECT_GT(Vantir->HoverIndex, 2);
     EXPECT_EQ(Vantir->HintText, "");

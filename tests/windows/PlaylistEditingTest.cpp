@@ -24,7 +24,7 @@ Strings Joined(std::initializer_list<Strings> parts) {
 class PlaylistEditingTest : public ::testing::Test {
 protected:
     PlaylistEditingTest() { view.model = &model; }
-    void TearDown() override { DragSourceKind = dkNone; }
+    void TearDown() override { ResetPanelTables(); }
     TMasPLayList& list() { return model.List(); }
     TMasPLayList& undo() { return model.ActivePlaylist.Undo; }
     void UseTitles(const Strings& titles, int32_t current, int32_t state = kStatePlaying) {
@@ -43,54 +43,67 @@ protected:
 
 }  // namespace
 
+// The panels' tables: the artist's songs, the album's songs and the pressed song-panel line.
+struct Panels {
+    Strings songs, albumSongs;
+    int32_t pressed = 0;
+    void Use() const {
+        SongRows = Songs(songs);
+        SongRows.resize(songs.size() + 2);
+        SongCount = int32_t(songs.size());
+        AlbumSongRows = Songs(albumSongs);
+        AlbumSongRows.resize(albumSongs.size() + 2);
+        AlbumSongCount = int32_t(albumSongs.size());
+        PanelPressedLine = pressed;
+    }
+};
+
 TEST_F(PlaylistEditingTest, DropAndMoveTable) {
-    const masTag album = Songs(Numbered("a", 1, 12));
-    const masTag artist = Songs({"s1", "s2"});
-    const masTag empty(2);
+    const Strings album = Numbered("a", 1, 12);
+    const Strings artist = {"s1", "s2"};
     const Strings ten = Numbered("t", 1, 10);
     struct Case {
         const char* what;
         int32_t kind, target, source;
-        TPanelDropRows panels;
+        Panels panels;
         int32_t current;
         Strings after;
         int32_t currentAfter;
         Strings calls;  // none: the list was left alone after the undo copy
     } cases[] = {
-        {"an album's 12 songs before line 3", dkAlbums, 3, 0, {&artist, 2, &album, 12, 0}, 5,
-         Joined({{"t1", "t2"}, Numbered("a", 1, 12), Numbered("t", 3, 10)}), 17,
-         {"fill 10 3 22", "mark Play", "time display"}},
-        {"an artist's songs after the last line", dkRightArtists, 11, 4, {&artist, 2, &album, 12, 0}, 5,
-         Joined({ten, {"s1", "s2"}}), 5, {"fill 10 11 12", "mark Play", "time display"}},
-        {"the pressed song of the album", dkSongs, 1, 0, {&artist, 2, &album, 12, 4}, 0,
-         Joined({{"a4"}, ten}), 0, {"fill 10 1 11", "mark Play", "time display"}},
-        {"the pressed song of the artist", dkSongs, 2, 0, {&artist, 2, &empty, 0, 2}, 2,
+        {"an album's 12 songs before line 3", pkAlbums, 3, 0, {artist, album, 0}, 5,
+         Joined({{"t1", "t2"}, album, Numbered("t", 3, 10)}), 17, {"fill 10 3 22", "mark Play", "time display"}},
+        {"an artist's songs after the last line", pkRightArtists, 11, 4, {artist, album, 0}, 5,
+         Joined({ten, artist}), 5, {"fill 10 11 12", "mark Play", "time display"}},
+        {"the pressed song of the album", pkSongs, 1, 0, {artist, album, 4}, 0, Joined({{"a4"}, ten}), 0,
+         {"fill 10 1 11", "mark Play", "time display"}},
+        {"the pressed song of the artist", pkSongs, 2, 0, {artist, {}, 2}, 2,
          Joined({{"t1", "s2"}, Numbered("t", 2, 10)}), 3, {"fill 10 2 11", "mark Play", "time display"}},
-        {"line 2 below the last line", dkPlaylistLine, 11, 2, {}, 6,
+        {"line 2 below the last line", kDragPlaylistLine, 11, 2, {}, 6,
          Joined({{"t1"}, Numbered("t", 3, 10), {"t2"}}), 5, {"fill 10 2 10", "mark Play", "time display"}},
-        {"the current line 7 to line 2", dkPlaylistLine, 2, 7, {}, 7,
+        {"the current line 7 to line 2", kDragPlaylistLine, 2, 7, {}, 7,
          Joined({{"t1", "t7"}, Numbered("t", 2, 6), Numbered("t", 8, 10)}), 2,
          {"fill 10 2 7", "mark Play", "time display"}},
-        {"line 3 onto line 8 past the current one", dkPlaylistLine, 8, 3, {}, 5,
+        {"line 3 onto line 8 past the current one", kDragPlaylistLine, 8, 3, {}, 5,
          Joined({{"t1", "t2"}, Numbered("t", 4, 8), {"t3", "t9", "t10"}}), 4,
          {"fill 10 3 8", "mark Play", "time display"}},
-        {"onto the line it started from", dkPlaylistLine, 4, 4, {}, 5, ten, 5, {"mark Play", "time display"}},
-        {"pressed below the last line", dkPlaylistLine, 3, -1, {}, 5, ten, 5, {}},
-        {"a line that is not there", dkPlaylistLine, 3, 11, {}, 5, ten, 5, {}},
-        {"no drag source", dkNone, 3, 2, {&artist, 2, &album, 12, 1}, 5, ten, 5, {}},
-        {"an artist panel without songs", dkLeftArtists, 3, 0, {&empty, 0, &empty, 0, 0}, 5, ten, 5,
-         {"mark Play", "time display"}},
-        {"an album without songs", dkAlbums, 3, 0, {&empty, 0, &empty, 0, 0}, 5, ten, 5,
-         {"mark Play", "time display"}},
-        {"a song panel without songs", dkSongs, 3, 0, {&empty, 0, &empty, 0, 1}, 5, ten, 5, {}},
+        {"onto the line it started from", kDragPlaylistLine, 4, 4, {}, 5, ten, 5, {"mark Play", "time display"}},
+        {"pressed below the last line", kDragPlaylistLine, 3, -1, {}, 5, ten, 5, {}},
+        {"a line that is not there", kDragPlaylistLine, 3, 11, {}, 5, ten, 5, {}},
+        {"no drag source", 0, 3, 2, {artist, album, 1}, 5, ten, 5, {}},
+        {"an artist panel without songs", pkLeftArtists, 3, 0, {}, 5, ten, 5, {}},
+        {"an album without songs", pkAlbums, 3, 0, {artist, {}, 0}, 5, ten, 5, {}},
+        {"a song panel without songs", pkSongs, 3, 0, {{}, {}, 1}, 5, ten, 5, {}},
+        {"a song-panel line past its songs", pkSongs, 3, 0, {artist, {}, 3}, 5, ten, 5, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseTitles(ten, c.current);
         list().RestartOnUndo = true;
         undo() = {};
+        c.panels.Use();
         DragSourceKind = c.kind;
-        DropOnPlaylist(model, view, c.target, c.source, c.panels);
+        DropOnPlaylist(model, view, c.target, c.source);
         EXPECT_EQ(Titles(list()), c.after);
         EXPECT_EQ(list().Current, c.currentAfter);
         EXPECT_EQ(list().Previous, c.calls.empty() ? -7 : c.current);
@@ -106,8 +119,8 @@ TEST_F(PlaylistEditingTest, DropAndMoveTable) {
 TEST_F(PlaylistEditingTest, MovedRowsCarryAllTheirColumnsAndAPausedTrackIsMarkedPaused) {
     UseTitles({"a", "b", "c"}, 1, kStatePaused);
     list().Rows[3][scSpare] = "spare of c";
-    DragSourceKind = dkPlaylistLine;
-    DropOnPlaylist(model, view, 1, 3, {});
+    DragSourceKind = kDragPlaylistLine;
+    DropOnPlaylist(model, view, 1, 3);
     EXPECT_EQ(list().Rows[1], [] {
         TSongRow row = Song("c");
         row[scSpare] = "spare of c";
