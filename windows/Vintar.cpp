@@ -119,9 +119,3 @@ void TVantir::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool& Handled) {
     ScrollTo(top < kWheelLines ? 0 : top - kWheelLines);
     Handled = true;
 }
-
-void TVantir::ResetScroll(int maximum) {
-    ZBKScrollerVr6->SetPosition(0);
-    ZBKScrollerVr6->SetMax(maximum);
-    ListBox6->SetTopIndex(0);
-}

@@ -34,9 +34,6 @@ public:
     void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
     void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
 
-    // The top line and the bar back at 0, the bar's range that of the main playlist's bar.
-    void ResetScroll(int maximum);
-
 protected:
     void DoCreate() override;
 
