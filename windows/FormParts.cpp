@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/vcl/Canvas.h"
+#include "platform/win/Conversions.h"
 
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange) {
     bar.SetKind(tbVertical);
@@ -15,6 +16,10 @@ void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChan
 void ShowSlot(TMegaImage& button, int slot) {
     const TPicture* picture = button.Pictures(slot);
     if (picture && !picture->Empty()) button.Picture().Assign(*picture);
+}
+
+int32_t ScrollMaximum(const TCListBox& box) {
+    return box.Items().Count() - int32_t(Round(double(box.Height()) / box.ItemHeight())) + 1;
 }
 
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/CListBox.h"
 #include "controls/MegaImage.h"
 #include "controls/ZBKScrollerVr.h"
 #include "platform/vcl/Forms.h"
@@ -53,6 +54,9 @@ T* NamedControl(TWinControl* parent, std::string_view name) {
 
 // A list bar or slider: vertical, on black, with the range and large step given.
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange);
+
+// A list box's bar maximum: its lines less those that fit (rounded, halves to even), plus one.
+int32_t ScrollMaximum(const TCListBox& box);
 
 // Cuts the form to the rounded rectangle from (left, top) to (right, bottom), 5 x 5 corners.
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom);

@@ -5,9 +5,6 @@ void MergeArtistPanels() {}
 void SplitArtistPanels() {}
 void FillArtistPanels() {}
 void LoadArtistList() {}
-void WidenPanels(int) {}
-void WidenChrome(int) {}
-void HeightenPanels(int) {}
 void ShowHintHandler(std::string&, bool&, THintInfo&) {}
 void PrepareCdSlot(bool) {}
 void RemoveTrayIcon() {}

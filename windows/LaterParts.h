@@ -16,11 +16,6 @@ void FillArtistPanels();
 // The library's artist list read into the artist panels at start-up.
 void LoadArtistList();
 
-// The main window's size change by D pixels, shared out among the panels and bars.
-void WidenPanels(int D);
-void WidenChrome(int D);
-void HeightenPanels(int D);
-
 // The application's hint hook: the main window's hint texts.
 void ShowHintHandler(std::string& HintStr, bool& CanShow, THintInfo& HintInfo);
 

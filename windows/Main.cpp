@@ -346,6 +346,7 @@ void TForm1::BindEvents() {
     for (TControl* handle : {static_cast<TControl*>(this), static_cast<TControl*>(imgLeftLine),
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
+    BindChromeEvents();
 }
 
 void TForm1::DoCreate() {

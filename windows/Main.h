@@ -4,6 +4,7 @@
 // and playlist buttons. It owns the engine front, the playlists, the follow thread and the
 // hidden pictures the list bars and list boxes are drawn with.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
 #include "windows/Playlist.h"
@@ -163,6 +165,24 @@ public:
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
 
+    // ---- Chrome: resizing, full screen and the bounds before it.
+    bool FullScreenOn = false;
+    int NormalWidth = 0, NormalHeight = 0, NormalLeft = 0, NormalTop = 0;
+    // The places of the frame and panels as the components have them, and written back.
+    TChromeLayout Chrome() const;
+    void SetChrome(const TChromeLayout& layout);
+    void ImgFullScreenClick(TObject* Sender);
+    // Full screen on the primary screen, or on a screen of the size given.
+    void SetFullScreen(bool On);
+    void SetFullScreen(bool On, int screenWidth, int screenHeight);
+    void RestartAnalyser();
+    // The resize handles' drag steps, at the cursor's screen position.
+    void imgRigthLineDragOver(TPoint cursor);
+    void ImgNizCenterDragOver(TPoint cursor);
+    void ImgNizPravoDragOver(TPoint cursor);
+    void ImgNizPravoClick(TObject* Sender);
+    void FormActivate(TObject* Sender);
+
     // ---- The playlist boxes (the list window's box mirrors this one).
     void ClearPlaylistBoxes() override;
     void FillPlaylistBox(int32_t from, int32_t first, int32_t last) override;
@@ -210,6 +230,17 @@ private:
     void UserPlayPrologue();
     void SetMarqueeText(const std::string& text);
     void SetApplicationTitle(const std::string& title);
+    void BindChromeEvents();
+
+    // A resize handle between its press and release.
+    struct TResizeDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+    };
+    void BindResizeHandle(TImage* handle, TResizeDrag& drag, void (TForm1::*dragOver)(TPoint), bool showsSearch);
+    TResizeDrag rightDrag_, bottomDrag_, cornerDrag_;
+    // What full screen added, taken off again when it ends.
+    std::optional<TChromeChange> fullScreenChange_;
 
     bool seekDragging_ = false;
     std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes

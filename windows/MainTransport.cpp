@@ -258,10 +258,6 @@ void PutLine(TCListBox& box, int32_t line, const std::string& text) {
     else box.Items().Add(text);
 }
 
-int32_t ScrollMaximum(const TCListBox& box) {
-    return box.Items().Count() - int32_t(Round(double(box.Height()) / box.ItemHeight())) + 1;
-}
-
 }  // namespace
 
 void TForm1::WriteBoxLine(int32_t line, const std::string& text) {
