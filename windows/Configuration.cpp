@@ -190,7 +190,13 @@ void ApplyWindowGeometry(const TConfigRecord& r) {
     Form1->NormalLeft = r.NormalLeft;
     Form1->NormalTop = r.NormalTop;
     Form1->FullScreenOn = lastSize && r.FullScreenOn;
-    if (r.O_Run_Size == kRunSizeFullScreen) Form1->ImgFullScreenClick(Form1);
+    if (r.O_Run_Size == kRunSizeFullScreen) {
+        // A window saved in full screen returns to the place it had before it.
+        if (r.FullScreenOn && r.O_Run_Position == 0)
+            Form1->SetBounds(r.NormalLeft, r.NormalTop, Form1->Width(), Form1->Height());
+        Form1->FullScreenOn = false;
+        Form1->ImgFullScreenClick(Form1);
+    }
 }
 
 void ApplyVolumeAndEqualizer(const TConfigRecord& r) {
