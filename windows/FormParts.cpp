@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/vcl/Canvas.h"
-#include "platform/win/Conversions.h"
+#include "windows/PanelTables.h"
 
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange) {
     bar.SetKind(tbVertical);
@@ -18,10 +18,6 @@ void ShowSlot(TMegaImage& button, int slot) {
     if (picture && !picture->Empty()) button.Picture().Assign(*picture);
 }
 
-int32_t ScrollMaximum(const TCListBox& box) {
-    return box.Items().Count() - int32_t(Round(double(box.Height()) / box.ItemHeight())) + 1;
-}
-
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom) {
     form.SetRegion(CreateRoundRectRgn(left, top, right, bottom, 5, 5));
 }
@@ -33,4 +29,8 @@ void MakeBorderless(TForm& form, TColor color) {
 
 std::string SkinFolderOf(const std::string& startFolder) {
     return (std::filesystem::path(startFolder) / "Pictures").string();
+}
+
+int32_t ScrollMaximum(const TCListBox& box) {
+    return PanelScrollMaximum(box.Items().Count(), box.Height(), box.ItemHeight());
 }

@@ -41,6 +41,9 @@ TMegaImage* PlaceButton(TWinControl* parent, const std::array<TPlace, N>& table,
     return button;
 }
 
+// A list's scroll maximum: its lines less the lines that fit, plus 1 (0 or less for short lists).
+int32_t ScrollMaximum(const TCListBox& box);
+
 // Shows a button's picture slot, unless the slot is empty.
 void ShowSlot(TMegaImage& button, int slot);
 
@@ -54,9 +57,6 @@ T* NamedControl(TWinControl* parent, std::string_view name) {
 
 // A list bar or slider: vertical, on black, with the range and large step given.
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange);
-
-// A list box's bar maximum: its lines less those that fit (rounded, halves to even), plus one.
-int32_t ScrollMaximum(const TCListBox& box);
 
 // Cuts the form to the rounded rectangle from (left, top) to (right, bottom), 5 x 5 corners.
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom);

@@ -9,13 +9,6 @@
 void LoadLanguage(const std::string& mainFile, const std::string& miniFile, const std::string& copyFile,
                   const std::string& scanFile, const std::string& optionsFile);
 
-// The artist panels: one panel or two, and their rows written into the boxes again.
-void MergeArtistPanels();
-void SplitArtistPanels();
-void FillArtistPanels();
-// The library's artist list read into the artist panels at start-up.
-void LoadArtistList();
-
 // The application's hint hook: the main window's hint texts.
 void ShowHintHandler(std::string& HintStr, bool& CanShow, THintInfo& HintInfo);
 

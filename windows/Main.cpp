@@ -130,7 +130,9 @@ TForm1::TForm1() : TForm("TForm1") {
     SetBounds(0, 0, kMainWidth, kMainHeight);
     CreateComponents();
     CreateMenus();
+    CreatePanelMenus();
     BindEvents();
+    BindPanelEvents();
 }
 
 TForm1::~TForm1() {
@@ -307,6 +309,23 @@ void TForm1::CreateMenus() {
     AfterendTimer1->Enabled = false;
 }
 
+void TForm1::CreatePanelMenus() {
+    PopupMenu1 = Menu(this, "PopupMenu1");
+    SHowfilelocation1 = Item(PopupMenu1, "SHowfilelocation1", "Show File Location");
+    PopupMenu2 = Menu(this, "PopupMenu2");
+    MenuItem1 = Item(PopupMenu2, "MenuItem1", "Show File Location");
+    PlayListFileCoper1 = Item(PopupMenu2, "PlayListFileCoper1", "PlayList File Coper");
+    AlbSort = Menu(this, "AlbSort");
+    mByyear = Item(AlbSort, "mByyear", "Year");
+    mByAz = Item(AlbSort, "mByAz", "A-z");
+    mByyear->SetChecked(true);
+    SortSong = Menu(this, "SortSong");
+    mByNomSong = Item(SortSong, "mByNomSong", "№");
+    mByAZsong = Item(SortSong, "mByAZsong", "A-z");
+    ListBox4->SetPopupMenu(PopupMenu1);
+    ListBox5->SetPopupMenu(PopupMenu2);
+}
+
 void TForm1::BindEvents() {
     auto bind = [this](void (TForm1::*handler)(TObject*)) { return [this, handler](TObject* s) { (this->*handler)(s); }; };
     ImgPlayPause->OnClick = bind(&TForm1::ImgPlayPauseClick);
@@ -360,6 +379,7 @@ void TForm1::DoCreate() {
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
     ListBox5->SetShowHint(true);
+    ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;
     VolumeSKRL->RoundThumb = true;
     TimeSKRL->Vkoef = 0;

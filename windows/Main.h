@@ -23,6 +23,7 @@
 #include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
+#include "windows/PanelTables.h"
 #include "windows/Playlist.h"
 #include "windows/PlaylistLines.h"
 
@@ -80,6 +81,9 @@ public:
     TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
     TPopupMenu* SleepOptions;
     TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    // The library panels' menus: the song panel's and the playlist box's, the album and song orders.
+    TPopupMenu *PopupMenu1, *PopupMenu2, *AlbSort, *SortSong;
+    TMenuItem *SHowfilelocation1, *MenuItem1, *PlayListFileCoper1, *mByyear, *mByAz, *mByNomSong, *mByAZsong;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer2;  // the marquee, every 20 ms
@@ -95,6 +99,10 @@ public:
     TBitmap MarqueeBitmap;
     int BaseWidth = 0;
     int BaseHeight = 0;
+
+    // ---- Hover hints: the line last hovered (1-based, -1 none) and its text.
+    int32_t HoverIndex = -1;
+    std::string HintText;
 
     // ---- Transport.
     void PlayCurrentItem(bool startPaused) override;
@@ -159,6 +167,50 @@ public:
     void ClearPlayList1Click(TObject* Sender);
     void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox5DblClick(TObject* Sender);
+    // ---- The library panels.
+    void ImgCDmp3LibrMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox4MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox1DblClick(TObject* Sender);
+    void ListBox2DblClick(TObject* Sender);
+    void ListBox3DblClick(TObject* Sender);
+    void ListBox4DblClick(TObject* Sender);
+    void ListBox1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox2KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox3KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox4KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox2KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox3KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox4KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox2DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox3DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox4DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox4MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ZBKScrollerVr1Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr2Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr3Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr4Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr5Change(TObject* Sender, int ScrollPos);
+    void ListBox5KeyPress(TObject* Sender, TKeyChar& Key);
+    void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void ImgAblSortByClick(TObject* Sender);
+    void ImgSongSortByClick(TObject* Sender);
+    void mByyearClick(TObject* Sender);
+    void mByAzClick(TObject* Sender);
+    void mByNomSongClick(TObject* Sender);
+    void mByAZsongClick(TObject* Sender);
+    void SHowfilelocation1Click(TObject* Sender);
+    // Edges included, in the form's client coordinates.
+    static bool PointInControl(int X, int Y, const TControl* control);
+    // The last visible list box of the five containing the point, with its bar; false for none.
+    bool FindPanelAt(int X, int Y, TCListBox*& box, TZBKScrollerVr*& bar) const;
+    // A panel's double-click action: its rows into the active playlist as its option says.
+    void InsertPanelRows(TPanelKind kind);
+
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
@@ -216,6 +268,13 @@ protected:
 private:
     void CreateComponents();
     void CreateMenus();
+    void CreatePanelMenus();
+    void BindPanelEvents();
+    void PressArtist(TPanelKind kind, int line);
+    void PressAlbum(int line);
+    void WalkLines(TPanelKind kind, uint16_t key);
+    void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
+    void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
     void SetUpLists();
     void SetUpBars();

@@ -3,6 +3,7 @@
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
 #include "windows/LaterParts.h"
+#include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
 #include "windows/OtherWindows.h"
