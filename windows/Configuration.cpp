@@ -12,7 +12,9 @@
 #include "windows/LaterParts.h"
 #include "windows/MainChrome.h"
 #include "windows/Main.h"
+#include "windows/CopyringFiles.h"
 #include "windows/OtherWindows.h"
+#include "windows/Sorvek_Tag_Finder.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 

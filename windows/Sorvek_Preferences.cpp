@@ -26,15 +26,6 @@ constexpr int kMaxShareUpDown = 1000;
 constexpr int kMaxNightVolume = 100;
 constexpr TColor kAboutBackground = 0x625DB4;
 
-template <typename T>
-T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height,
-        const std::string& caption = {}) {
-    T* control = NamedControl<T>(parent, name);
-    control->SetBounds(left, top, width, height);
-    if (!caption.empty()) control->SetCaption(caption);
-    return control;
-}
-
 TRadioGroup* MakeRadioGroup(TWinControl* parent, const char* name, int left, int top, int width, int height,
                             const std::string& caption, const std::vector<std::string>& items, int itemIndex) {
     auto* group = Make<TRadioGroup>(parent, name, left, top, width, height, caption);
