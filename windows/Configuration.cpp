@@ -4,12 +4,14 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/win/Conversions.h"
 #include "windows/ConfigFile.h"
 #include "windows/Eq.h"
 #include "windows/FormParts.h"
 #include "windows/LaterParts.h"
+#include "windows/LngLdr.h"
 #include "windows/MainChrome.h"
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
@@ -236,15 +238,33 @@ void ShowSharesInShuffleMenu() {
 
 }  // namespace
 
+namespace {
+
+// Applying the record loads the language once or twice (through GLanguage's click, then at the
+// end); a file that cannot be opened then is reported the first time of the run only.
+bool applyingRecord = false;
+bool languageFailedInRecord = false;
+
+}  // namespace
+
 void LoadLanguageOf(int itemIndex) {
     const char* const folders[] = {"russian", "english"};
     if (itemIndex < 0 || itemIndex > 1) return;
     const std::string lang = AppDir + "/Lang/" + folders[itemIndex] + "/";
-    LoadLanguage(lang + "main.slf", lang + "mini.slf", lang + "File_Coper.slf", lang + "Tager.slf",
-                 lang + "Preferences.slf");
+    try {
+        LoadLanguage(lang + "main.slf", lang + "mini.slf", lang + "File_Coper.slf", lang + "Tager.slf",
+                     lang + "Preferences.slf");
+    } catch (const ELangFileError&) {
+        if (applyingRecord && std::exchange(languageFailedInRecord, true)) return;
+        throw;
+    }
 }
 
 void ApplyConfigRecord(const TConfigRecord& r) {
+    applyingRecord = true;
+    struct Done {
+        ~Done() { applyingRecord = false; }
+    } done;
     KeptRecord() = r;
     ApplyStartOptions(r);
     ApplyEngine(r);

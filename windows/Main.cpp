@@ -131,11 +131,14 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     CreatePanelMenus();
+    CreateTrayMenu();
     BindEvents();
     BindPanelEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1() {
+    LeaveDesktop();
     if (Form1 == this) {
         FollowThread.reset();
         SyncThread = nullptr;
@@ -388,6 +391,8 @@ void TForm1::DoCreate() {
     SetUpMarquee();
     List().QuickPlayStage = 1;
     Timer2->SetEnabled(true);
+    FromMini = false;
+    RegisterHotKeys();
     ApplyWindowShape();
     TForm::DoCreate();
 }
@@ -395,7 +400,7 @@ void TForm1::DoCreate() {
 void TForm1::DoDestroy() {
     FollowThread.reset();
     SyncThread = nullptr;
-    RemoveTrayIcon();
+    LeaveDesktop();
     TForm::DoDestroy();
 }
 

@@ -3,6 +3,7 @@
 // marquee, seek and volume bars and the time texts, the bottom bar with the transport, analyser
 // and playlist buttons. It owns the engine front, the playlists, the follow thread and the
 // hidden pictures the list bars and list boxes are drawn with.
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/Atoms.h"
 #include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
@@ -34,7 +36,7 @@ public:
 };
 
 // The ways of quitting that save the player's state.
-enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff };
+enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff, RebootCommand };
 
 inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
 inline constexpr const char* kApplicationTitle = "Sorvek";
@@ -214,6 +216,31 @@ public:
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
+    // ---- Keys and typed commands: Ctrl shortcuts, typing into CmdSearch from anywhere, and
+    // the commands Enter runs when its line begins with "\" or "/".
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, TKeyChar& Key);
+    void CmdSearchKeyPress(TObject* Sender, TKeyChar& Key);
+
+    // ---- The global hot keys and the notification-area icon.
+    TPopupMenu* TrayMenu;
+    TMenuItem *RestoreItem, *FileExitItem1;
+    void WndProc(TMessage& message) override;
+    void WMHotKey(TMessage& message);
+    void WMTrayIcon(TMessage& message);
+    void WMSysCommand(TMessage& message);
+    void AddTrayIcon(TForm* Form);
+    void RemoveTrayIcon(TForm* Form);
+    void HideAppWindows();
+    void ShowAppWindows();
+    // To the tray; without a notification area the window is minimised instead.
+    void MinimizeToTray();
+    void RestoreItemClick(TObject* Sender);
+    void FileExitItem1Click(TObject* Sender);
+    void ImgTrayClick(TObject* Sender);
+    // The atoms of "Hotkey1" ... "Hotkey8", the hot keys' identifiers.
+    const std::array<ATOM, 8>& HotKeyAtoms() const { return hotKeyAtoms_; }
+
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
 
@@ -276,6 +303,11 @@ private:
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
+    void CreateTrayMenu();
+    void BindKeys();
+    void RegisterHotKeys();
+    // Unregisters the hot keys and removes the tray icon; again does nothing.
+    void LeaveDesktop();
     void SetUpLists();
     void SetUpBars();
     void SetUpMarquee();
@@ -302,6 +334,7 @@ private:
     std::optional<TChromeChange> fullScreenChange_;
 
     bool seekDragging_ = false;
+    std::array<ATOM, 8> hotKeyAtoms_{};
     std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes
     std::unique_ptr<TImagePictureSource> pictureSource_;
 };
@@ -312,6 +345,8 @@ extern TMasterEngine* Engine;
 extern TEngineSync* SyncThread;
 extern std::string AppDir;   // the start folder
 extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
+// True when the player went to the tray from the mini window, so coming back shows it again.
+extern bool FromMini;
 
 // Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
 void CreateSyncThread();
