@@ -369,6 +369,7 @@ void TForm1::BindEvents() {
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
     BindChromeEvents();
+    BindButtonEvents();
 }
 
 void TForm1::DoCreate() {

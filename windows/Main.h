@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "controls/CListBox.h"
 #include "controls/MegaImage.h"
@@ -244,6 +245,21 @@ public:
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
 
+    // ---- The buttons that open the other windows, dropped files and the first-run check.
+    TTimer* Timer4;  // the first-run check, once, a second after start
+    void ImgLibraryClick(TObject* Sender);
+    void ImgPrefClick(TObject* Sender);
+    void ImgMiniClick(TObject* Sender);
+    void ImgHelpClick(TObject* Sender);
+    void ImgEqualizerClick(TObject* Sender);
+    void PlayListFileCoper1Click(TObject* Sender);
+    void PlayListFileCoper2Click(TObject* Sender);
+    void Timer4Timer(TObject* Sender);
+    // Files and folders dropped from the desktop go to the scan window.
+    void WMDropFiles(const std::vector<std::string>& names);
+    // The mini window shown with the list window's bar at its top; the main window hidden.
+    void ShowMiniWindow();
+
     // ---- Chrome: resizing, full screen and the bounds before it.
     bool FullScreenOn = false;
     int NormalWidth = 0, NormalHeight = 0, NormalLeft = 0, NormalTop = 0;
@@ -322,6 +338,7 @@ private:
     void SetMarqueeText(const std::string& text);
     void SetApplicationTitle(const std::string& title);
     void BindChromeEvents();
+    void BindButtonEvents();
 
     // A resize handle between its press and release.
     struct TResizeDrag {
@@ -347,6 +364,11 @@ extern std::string AppDir;   // the start folder
 extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
 // True when the player went to the tray from the mini window, so coming back shows it again.
 extern bool FromMini;
+
+// Opens the help page of the start folder.
+void OpenHelpPage();
+// Shows a window and brings it to the front.
+void ShowInFront(TForm* form);
 
 // Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
 void CreateSyncThread();
