@@ -55,6 +55,16 @@ T* NamedControl(TWinControl* parent, std::string_view name) {
     return control;
 }
 
+// A named component of type T at a place on parent, with its caption unless empty.
+template <class T>
+T* Make(TWinControl* parent, std::string_view name, int left, int top, int width, int height,
+        const std::string& caption = {}) {
+    T* control = NamedControl<T>(parent, name);
+    control->SetBounds(left, top, width, height);
+    if (!caption.empty()) control->SetCaption(caption);
+    return control;
+}
+
 // A list bar or slider: vertical, on black, with the range and large step given.
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange);
 

@@ -7,9 +7,11 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "windows/Main.h"
+#include "windows/CopyringFiles.h"
 #include "windows/MiniForm.h"
 #include "windows/OtherWindows.h"
 #include "windows/Sorvek_Preferences.h"
+#include "windows/Sorvek_Tag_Finder.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -130,11 +129,11 @@ TForm1::TForm1() : TForm("TForm1") {
     SetBounds(0, 0, kMainWidth, kMainHeight);
     CreateComponents();
     CreateMenus();
-    CreateTrayMenu();
     CreatePanelMenus();
+    CreateTrayMenu();
     BindEvents();
-    BindKeys();
     BindPanelEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1() {
@@ -376,6 +375,8 @@ void TForm1::BindEvents() {
         handle->OnMouseDown = move;
     BindEditingEvents();
     BindTabEvents();
+    BindChromeEvents();
+    BindButtonEvents();
 }
 
 void TForm1::DoCreate() {
