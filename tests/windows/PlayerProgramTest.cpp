@@ -10,7 +10,6 @@
 #include "tests/support/TestSupport.h"
 #include "windows/ConfigRecord.h"
 #include "windows/PlaylistFiles.h"
-#include "platform/win/WindowBus.h"
 
 using testsupport::ShellQuote;
 namespace fs = std::filesystem;
@@ -150,27 +149,22 @@ TEST_F(InstalledPlayerTest, TheWorkingFolderIsTheStartFolder) {
     EXPECT_TRUE(fs::exists(installed / "SvSysFile" / "DefaultConf.scf"));
 }
 
-// The first player is left in its mini window (the main window hidden) when the second starts,
-// and ends by the mini window's close button.
+// The first player is in its mini window (the main window hidden) when the second starts, and
+// ends by the mini window's close button.
 TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     testsupport::TempDir first, second;
     const std::string running = PlayerIn(first.path(),
-                                         "dump TForm1\n"
-                                         "wait 5000\n"
+                                         "click TForm1.ImgMini\n"
                                          "dump TMinFrm\n"
+                                         "wait 5000\n"
                                          "click TMinFrm.ImgClose\n",
                                          "first");
     ASSERT_EQ(testsupport::RunCommand("(" + running + "; echo $? > first.rc) >/dev/null 2>&1 &"), 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty() &&
-           std::chrono::steady_clock::now() < until)
+    auto miniLine = [&] { return LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TMinFrm:"); };
+    while (miniLine().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty());
-    setenv("SORVEK_BUS_DIR", bus.path().c_str(), 1);
-    const HWND mini = FindWindow("TMinFrm", nullptr), main = FindWindow("TForm1", nullptr);
-    ASSERT_NE(mini, kNoWindow);
-    ShowWindow(mini, SW_SHOW);
-    ShowWindow(main, SW_HIDE);
+    ASSERT_NE(miniLine().find("Visible=1"), std::string::npos) << miniLine();
 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(testsupport::RunCommand(PlayerIn(second.path(), "dump TForm1\n", "second")), 0);
@@ -181,7 +175,5 @@ TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     while (!fs::exists(first / "first.rc") && std::chrono::steady_clock::now() < until + std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(testsupport::ReadFileBytes(first / "first.rc"), "0\n");
-    const std::string shown = LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TMinFrm:");
-    EXPECT_NE(shown.find("Visible=1"), std::string::npos) << shown;
     EXPECT_TRUE(fs::exists(first / "SvSysFile" / "Conf.scf"));  // the mini close button saved
 }
