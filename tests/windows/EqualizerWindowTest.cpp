@@ -134,3 +134,18 @@ TEST_F(EqualizerWindowTest, TakesItsSizeShapeAndSlidersAtCreation) {
         EXPECT_EQ(Slider(k).Max(), 30);
     }
 }
+
+// A press on the background hands the mouse to the system's move (the capture let go); on a
+// button or a slider the control keeps it.
+TEST_F(EqualizerWindowTest, OnlyTheBackgroundMovesTheWindow) {
+    Equalizer->Show();
+    SendMouseDown(Equalizer->ImgFonEq, mbLeft, {150, 140});
+    EXPECT_FALSE(Equalizer->ImgFonEq->MouseCapture());
+    SendMouseUp(Equalizer->ImgFonEq, mbLeft, {150, 140});
+    for (TControl* control : {static_cast<TControl*>(Equalizer->ImgPreset), static_cast<TControl*>(Equalizer->ImgClose),
+                              static_cast<TControl*>(&Slider(4).Scroller().Track())}) {
+        SendMouseDown(control, mbLeft, {2, 2});
+        EXPECT_TRUE(control->MouseCapture()) << control->Name();
+        SendMouseUp(control, mbLeft, {2, 2});
+    }
+}
