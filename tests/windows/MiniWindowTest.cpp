@@ -96,8 +96,12 @@ TEST_F(MiniWindowTest, KeyTable) {
     ASSERT_EQ(Form1->List().State, kStatePlaying);
     Press(VK_PAUSE, {});
     EXPECT_EQ(Form1->List().State, kStatePaused);
-    Press(VK_PAUSE, {});
+    // The window sees the key first and leaves it to the focused bar, which ends its drag.
+    Form1->SetSeekDragging(true);
+    MinFrm->SCRLtimeMIN->SetPosition(30);
+    SendKey(MinFrm->SCRLtimeMIN, VK_PAUSE);
     EXPECT_EQ(Form1->List().State, kStatePlaying);
+    EXPECT_EQ(Engine->GetPosition(), 30000);
     Press(VK_RIGHT, ssCtrl);
     EXPECT_EQ(Form1->List().Current, 2);
     Press(VK_LEFT, ssCtrl);
