@@ -253,6 +253,8 @@ private:
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);
     void WalkLines(TPanelKind kind, uint16_t key);
+    void PanelKeyDown(TPanelKind kind, uint16_t& Key, TShiftState Shift);
+    void TurnWheel(bool down);
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
