@@ -12,14 +12,8 @@ namespace {
 constexpr int kWheelStep = 7;
 constexpr int kVolumeStep = 50;
 
-TZBKScrollerVr* BarOf(TPanelKind kind) {
-    TZBKScrollerVr* const bars[] = {Form1->ZBKScrollerVr1, Form1->ZBKScrollerVr2, Form1->ZBKScrollerVr3,
-                                    Form1->ZBKScrollerVr4};
-    return bars[kind - 1];
-}
-
 // The bar follows the list: it takes the panel's top line.
-void BarToTopLine(TPanelKind kind) { BarOf(kind)->SetPosition(PanelListBox(kind)->TopIndex()); }
+void BarToTopLine(TPanelKind kind) { PanelScrollBar(kind)->SetPosition(PanelListBox(kind)->TopIndex()); }
 
 bool CtrlOrAlt(TShiftState shift) { return shift.Contains(ssCtrl) || shift.Contains(ssAlt); }
 
