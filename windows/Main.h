@@ -248,7 +248,7 @@ protected:
 private:
     void CreateComponents();
     void CreateMenus();
-    void CreatePanelMenus();
+    void SetUpPanels();
     void BindPanelEvents();
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);

@@ -41,8 +41,6 @@ bool InsideOnScreen(const TPoint& p, const TForm1& form, const TControl& control
 }  // namespace
 
 void TForm1::BindPanelEvents() {
-    ListBox1->SetSorted(true);
-    ListBox2->SetSorted(true);
     ImgCDmp3Libr->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         ImgCDmp3LibrMouseDown(s, b, sh, x, y);
     };
