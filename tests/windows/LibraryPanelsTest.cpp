@@ -347,13 +347,16 @@ TEST_F(PanelActionsTest, ADoubleClickPutsThePanelsRowsWhereItsOptionSays) {
         UseSongs(rows);
         Form1->List().Current = c.tracks ? 3 : 0;
         Form1->List().Previous = 0;
+        Form1->List().QuickPlayStage = 3;
         (options().PanelOptions(1).*c.option)->SetChecked(true);
         DoubleClick(Form1->ListBox2, 0);
         EXPECT_EQ(PlaylistTitles(), c.titles) << c.current;
         EXPECT_EQ(MainLines().size(), c.titles.size());
         EXPECT_EQ(Form1->List().Current, c.current);
         EXPECT_EQ(Form1->List().Previous, c.previous);
-        EXPECT_EQ(Form1->List().RestartOnUndo, c.previous != 0 || c.tracks == 0);
+        const bool plays = c.previous != 0 || c.tracks == 0;
+        EXPECT_EQ(Form1->List().RestartOnUndo, plays);
+        EXPECT_EQ(Form1->List().QuickPlayStage, plays ? 1 : 3);
         if (c.tracks == 0) continue;
         Form1->ImgUndoClick(Form1->ImgUndo);
         EXPECT_EQ(Form1->List().Count, c.tracks);
