@@ -9,6 +9,7 @@
 #include "windows/CaptionPairs.h"
 #include "windows/CopyringFiles.h"
 #include "windows/Main.h"
+#include "windows/CopyringFiles.h"
 #include "windows/MiniForm.h"
 #include "windows/Sorvek_Preferences.h"
 #include "windows/Sorvek_Tag_Finder.h"

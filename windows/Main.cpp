@@ -6,7 +6,6 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -114,7 +113,7 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     CreateTrayMenu();
-    CreatePanelMenus();
+    SetUpPanels();
     CreateSearchMenu();
     CreateShuffleMenu();
     BindEvents();
@@ -303,7 +302,10 @@ void TForm1::CreateMenus() {
     ByFileName1 = Item(SortByPList, "ByFileName1", "By FileName");
 }
 
-void TForm1::CreatePanelMenus() {
+// The library panels' menus, and the artist panels keeping their lines sorted.
+void TForm1::SetUpPanels() {
+    ListBox1->SetSorted(true);
+    ListBox2->SetSorted(true);
     PopupMenu1 = Menu(this, "PopupMenu1");
     SHowfilelocation1 = Item(PopupMenu1, "SHowfilelocation1", "Show File Location");
     PopupMenu2 = Menu(this, "PopupMenu2");
@@ -361,6 +363,8 @@ void TForm1::BindEvents() {
         handle->OnMouseDown = move;
     BindEditingEvents();
     BindTabEvents();
+    BindChromeEvents();
+    BindButtonEvents();
 }
 
 void TForm1::DoCreate() {

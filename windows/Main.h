@@ -5,8 +5,10 @@
 // hidden pictures the list bars and list boxes are drawn with.
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "controls/CListBox.h"
 #include "controls/MegaImage.h"
@@ -21,6 +23,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/Atoms.h"
+#include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
 #include "windows/PanelTables.h"
@@ -287,6 +290,39 @@ public:
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
 
+    // ---- The buttons that open the other windows, dropped files and the first-run check.
+    TTimer* Timer4;  // the first-run check, once, a second after start
+    void ImgLibraryClick(TObject* Sender);
+    void ImgPrefClick(TObject* Sender);
+    void ImgMiniClick(TObject* Sender);
+    void ImgHelpClick(TObject* Sender);
+    void ImgEqualizerClick(TObject* Sender);
+    void PlayListFileCoper1Click(TObject* Sender);
+    void PlayListFileCoper2Click(TObject* Sender);
+    void Timer4Timer(TObject* Sender);
+    // Files and folders dropped from the desktop go to the scan window.
+    void WMDropFiles(const std::vector<std::string>& names);
+    // The mini window shown with the list window's bar at its top; the main window hidden.
+    void ShowMiniWindow();
+
+    // ---- Chrome: resizing, full screen and the bounds before it.
+    bool FullScreenOn = false;
+    int NormalWidth = 0, NormalHeight = 0, NormalLeft = 0, NormalTop = 0;
+    // The places of the frame and panels as the components have them, and written back.
+    TChromeLayout Chrome() const;
+    void SetChrome(const TChromeLayout& layout);
+    void ImgFullScreenClick(TObject* Sender);
+    // Full screen on the primary screen, or on a screen of the size given.
+    void SetFullScreen(bool On);
+    void SetFullScreen(bool On, int screenWidth, int screenHeight);
+    void RestartAnalyser();
+    // The resize handles' drag steps, at the cursor's screen position.
+    void imgRigthLineDragOver(TPoint cursor);
+    void ImgNizCenterDragOver(TPoint cursor);
+    void ImgNizPravoDragOver(TPoint cursor);
+    void ImgNizPravoClick(TObject* Sender);
+    void FormActivate(TObject* Sender);
+
     // ---- The playlist boxes (the list window's box mirrors this one).
     void ClearPlaylistBoxes() override;
     void FillPlaylistBox(int32_t from, int32_t first, int32_t last) override;
@@ -320,7 +356,7 @@ protected:
 private:
     void CreateComponents();
     void CreateMenus();
-    void CreatePanelMenus();
+    void SetUpPanels();
     void CreateSearchMenu();
     void CreateShuffleMenu();
     void ChooseSearchTarget(TMenuItem* target);
@@ -328,6 +364,8 @@ private:
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);
     void WalkLines(TPanelKind kind, uint16_t key);
+    void PanelKeyDown(TPanelKind kind, uint16_t& Key, TShiftState Shift);
+    void TurnWheel(bool down);
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
@@ -353,6 +391,18 @@ private:
     void UserPlayPrologue();
     void SetMarqueeText(const std::string& text);
     void SetApplicationTitle(const std::string& title);
+    void BindChromeEvents();
+    void BindButtonEvents();
+
+    // A resize handle between its press and release.
+    struct TResizeDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+    };
+    void BindResizeHandle(TImage* handle, TResizeDrag& drag, void (TForm1::*dragOver)(TPoint), bool showsSearch);
+    TResizeDrag rightDrag_, bottomDrag_, cornerDrag_;
+    // What full screen added, taken off again when it ends.
+    std::optional<TChromeChange> fullScreenChange_;
 
     bool seekDragging_ = false;
     std::array<ATOM, 8> hotKeyAtoms_{};
@@ -368,6 +418,11 @@ extern std::string AppDir;   // the start folder
 extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
 // True when the player went to the tray from the mini window, so coming back shows it again.
 extern bool FromMini;
+
+// Opens the help page of the start folder.
+void OpenHelpPage();
+// Shows a window and brings it to the front.
+void ShowInFront(TForm* form);
 
 // Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
 void CreateSyncThread();

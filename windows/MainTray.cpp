@@ -114,15 +114,7 @@ void TForm1::WMHotKey(TMessage& message) {
     case Previous: PlayPrevious(); break;
     case PlayPause: PauseResume(); break;
     case ToMini:
-        if (Showing(this) && !Showing(MinFrm)) {
-            if (Vantir) {
-                Vantir->ZBKScrollerVr6->SetPosition(0);
-                Vantir->ZBKScrollerVr6->SetMax(ZBKScrollerVr5->Max());
-                Vantir->ListBox6->SetTopIndex(0);
-            }
-            ShowRestored(MinFrm);
-            Hide();
-        }
+        if (Showing(this) && !Showing(MinFrm)) ShowMiniWindow();
         if (!Showing(this) && !Showing(MinFrm)) RestoreItemClick(this);
         break;
     case ToTray:

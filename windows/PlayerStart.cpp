@@ -2,7 +2,6 @@
 
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
-#include "windows/LaterParts.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 #include "windows/MainEditing.h"
