@@ -1,5 +1,7 @@
 #include "bench/BenchPlayer.h"
 
+#include <QApplication>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +24,15 @@ fs::path& StartFolder() {
     return folder;
 }
 
+void StopPlayer() {
+    std::vector<TForm*> forms = Application.Forms();
+    for (auto form = forms.rbegin(); form != forms.rend(); ++form) delete *form;
+    fs::current_path(fs::temp_directory_path());
+    std::error_code ec;
+    fs::remove_all(StartFolder(), ec);
+    StartFolder().clear();
+}
+
 }  // namespace
 
 void StartPlayer() {
@@ -37,13 +48,14 @@ void StartPlayer() {
     Form1->Show();
 }
 
-void StopPlayer() {
-    std::vector<TForm*> forms = Application.Forms();
-    for (auto form = forms.rbegin(); form != forms.rend(); ++form) delete *form;
-    fs::current_path(fs::temp_directory_path());
-    std::error_code ec;
-    fs::remove_all(StartFolder(), ec);
-    StartFolder().clear();
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    Application.Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    StopPlayer();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace benchplayer

@@ -5,8 +5,10 @@
 
 namespace benchplayer {
 
-// Creates the start folder and the windows on first use; they live until StopPlayer.
+// Creates the start folder and the windows on first use; they live until the benchmarks end.
 void StartPlayer();
-void StopPlayer();
+
+// The main of a window benchmark: the application, the benchmarks, then the windows gone.
+int RunBenchmarks(int argc, char** argv);
 
 }  // namespace benchplayer

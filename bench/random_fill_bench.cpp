@@ -1,11 +1,9 @@
 // The random fill of the main window: 100 % of a library of 50,000 songs (reading allsong.sft,
 // the draws, both playlist boxes filled, the first track started), and the shuffle of a
 // playlist of 50,000 tracks.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchPlayer.h"
-#include "platform/vcl/Forms.h"
 #include "windows/Main.h"
 
 namespace {
@@ -30,12 +28,4 @@ BENCHMARK(BM_ShufflePlaylist)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    Application.Initialize(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchplayer::StopPlayer();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchplayer::RunBenchmarks(argc, argv); }

@@ -1,14 +1,12 @@
 // One keystroke of the library search (filter and panel fill) in the main window over a library
 // of 50,000 songs, 5,000 artists and 8,000 albums, for every target in both modes; the first
 // search of the whole library, which reads allsong.sft, apart.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <string>
 
 #include "bench/BenchPlayer.h"
-#include "platform/vcl/Forms.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 
@@ -87,12 +85,4 @@ BENCHMARK(BM_FirstSearch)->ArgName("target")->Arg(kSongsInLibrary)->Arg(kAlbumsI
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    Application.Initialize(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchplayer::StopPlayer();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchplayer::RunBenchmarks(argc, argv); }

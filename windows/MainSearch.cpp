@@ -160,17 +160,16 @@ void TForm1::CreateSearchMenu() {
     for (TMenuItem* item : SearchTargets()) item->RadioItem = true;
     for (TMenuItem* item : {mStartAt, mConsistof}) item->RadioItem = true;
 
-    auto bind = [this](void (TForm1::*handler)(TObject*)) { return [this, handler](TObject* s) { (this->*handler)(s); }; };
-    CmdSearch->OnChange = bind(&TForm1::CmdSearchChange);
-    ImgCmdPref->OnClick = bind(&TForm1::ImgCmdPrefClick);
-    mArtist->OnClick = bind(&TForm1::mArtistClick);
-    mAlbomInAllLibrary->OnClick = bind(&TForm1::mAlbomInAllLibraryClick);
-    mAlbomInActivArtist->OnClick = bind(&TForm1::mAlbomInActivArtistClick);
-    mSongInAllLibrary->OnClick = bind(&TForm1::mSongInAllLibraryClick);
-    mSongInActivArtist->OnClick = bind(&TForm1::mSongInActivArtistClick);
-    mSongInActiveAlbum->OnClick = bind(&TForm1::mSongInActiveAlbumClick);
-    mStartAt->OnClick = bind(&TForm1::mStartAtClick);
-    mConsistof->OnClick = bind(&TForm1::mConsistofClick);
+    CmdSearch->OnChange = Bound(&TForm1::CmdSearchChange);
+    ImgCmdPref->OnClick = Bound(&TForm1::ImgCmdPrefClick);
+    mArtist->OnClick = Bound(&TForm1::mArtistClick);
+    mAlbomInAllLibrary->OnClick = Bound(&TForm1::mAlbomInAllLibraryClick);
+    mAlbomInActivArtist->OnClick = Bound(&TForm1::mAlbomInActivArtistClick);
+    mSongInAllLibrary->OnClick = Bound(&TForm1::mSongInAllLibraryClick);
+    mSongInActivArtist->OnClick = Bound(&TForm1::mSongInActivArtistClick);
+    mSongInActiveAlbum->OnClick = Bound(&TForm1::mSongInActiveAlbumClick);
+    mStartAt->OnClick = Bound(&TForm1::mStartAtClick);
+    mConsistof->OnClick = Bound(&TForm1::mConsistofClick);
 }
 
 std::array<TMenuItem*, 6> TForm1::SearchTargets() const {
@@ -202,17 +201,8 @@ void TForm1::mSongInAllLibraryClick(TObject*) { ChooseSearchTarget(mSongInAllLib
 void TForm1::mSongInActivArtistClick(TObject*) { ChooseSearchTarget(mSongInActivArtist); }
 void TForm1::mSongInActiveAlbumClick(TObject*) { ChooseSearchTarget(mSongInActiveAlbum); }
 
-void TForm1::mStartAtClick(TObject*) {
-    if (mStartAt->Checked()) return;
-    mStartAt->SetChecked(true);
-    mConsistof->SetChecked(false);
-}
-
-void TForm1::mConsistofClick(TObject*) {
-    if (mConsistof->Checked()) return;
-    mConsistof->SetChecked(true);
-    mStartAt->SetChecked(false);
-}
+void TForm1::mStartAtClick(TObject*) { CheckInsteadOf(mStartAt, mConsistof); }
+void TForm1::mConsistofClick(TObject*) { CheckInsteadOf(mConsistof, mStartAt); }
 
 void TForm1::SearchLibrary(const std::string& Pattern, std::string_view Mode) {
     if (mArtist->Checked() && SearchArtists(Pattern, Mode)) return;
