@@ -277,7 +277,7 @@ protected:
 private:
     void CreateComponents();
     void CreateMenus();
-    void CreatePanelMenus();
+    void SetUpPanels();
     void CreateSearchMenu();
     void CreateShuffleMenu();
     void ChooseSearchTarget(TMenuItem* target);
@@ -289,6 +289,8 @@ private:
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);
     void WalkLines(TPanelKind kind, uint16_t key);
+    void PanelKeyDown(TPanelKind kind, uint16_t& Key, TShiftState Shift);
+    void TurnWheel(bool down);
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();

@@ -36,12 +36,6 @@ TPanelKind PanelOfSide(TArtistSide side) {
     return (side == TArtistSide::Russian) == russianLeft ? pkLeftArtists : pkRightArtists;
 }
 
-TZBKScrollerVr* PanelBar(TPanelKind kind) {
-    TZBKScrollerVr* const bars[] = {Form1->ZBKScrollerVr1, Form1->ZBKScrollerVr2, Form1->ZBKScrollerVr3,
-                                    Form1->ZBKScrollerVr4};
-    return bars[kind - 1];
-}
-
 // One column of rows 1..count in a panel, numbered 1, 2, ... from the top whatever the panel's
 // numbering option says (a sorted artist panel is numbered in its sorted order); its bar at the
 // top with the range of the lines.
@@ -57,8 +51,8 @@ void FillNumbered(TPanelKind kind, const masTag& rows, int column, int32_t count
     if (sorted)
         for (int i = 0; i < lines.Count(); ++i) lines.Put(i, NumberedText(lines[i], i + 1));
     PanelNumbered[kind] = true;
-    PanelBar(kind)->SetPosition(0);
-    PanelBar(kind)->SetMax(ScrollMaximum(*box));
+    PanelScrollBar(kind)->SetPosition(0);
+    PanelScrollBar(kind)->SetMax(ScrollMaximum(*box));
 }
 
 // The all-songs cache read when stale. A missing or empty file leaves it stale, so the next

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/LibraryFiles.h"
+#include "platform/vcl/Input.h"
 #include "tests/windows/PlayerWindowsFixture.h"
 #include "windows/Configuration.h"
 #include "windows/LibraryPanels.h"
@@ -70,12 +71,9 @@ protected:
     }
 
     static Lines LinesOf(TCListBox* box) { return box->Items().ToVector(); }
-    static QPoint LinePoint(TCListBox* box, int line) { return {5, (line - box->TopIndex()) * box->ItemHeight() + 4}; }
-    static void Press(TCListBox* box, int line, bool doubleClick = false) {
-        const QPoint at = LinePoint(box, line);
-        box->HandleMousePress(mbLeft, {}, at, box->mapToGlobal(at), doubleClick);
-        box->HandleMouseRelease(mbLeft, {}, at, box->mapToGlobal(at));
-    }
+    static TPoint LinePoint(TCListBox* box, int line) { return {5, (line - box->TopIndex()) * box->ItemHeight() + 4}; }
+    static void Press(TCListBox* box, int line) { SendClick(box, LinePoint(box, line)); }
+    static void DoubleClick(TCListBox* box, int line) { SendDoubleClick(box, LinePoint(box, line)); }
 };
 
 }  // namespace libraryfixture

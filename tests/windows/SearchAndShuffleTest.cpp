@@ -1,9 +1,7 @@
 // The library search and the random fill of the main window over libraries written as files.
 #include "tests/windows/LibraryFixture.h"
 
-#include <QApplication>
 #include <algorithm>
-#include <set>
 
 #include "library/LibraryFiles.h"
 #include "windows/ConfigFile.h"
@@ -340,20 +338,4 @@ TEST_F(SavedMenuChecksTest, TheRecordRestoresTargetModeAndSource) {
     EXPECT_FALSE(saved.MenuChecks[MenuCheckIndex("mSongInAllLibrary")]);
     EXPECT_TRUE(saved.MenuChecks[MenuCheckIndex("mShuffEng")]);
     EXPECT_FALSE(saved.MenuChecks[MenuCheckIndex("mShuffPlist")]);
-}
-
-TEST_F(SearchAndShuffleTest, MainWindowWithASearchForALook) {
-    std::vector<Artist> artists = Collection();
-    const Lines more = {"Aurora Lane", "Кино", "Nautilus Pompilius", "Machine Head", "Земфира", "Radiohead",
-                        "Lana Del Rey", "Мумий Тролль", "Daft Punk", "Сплин", "Ane Brun", "Pink Floyd"};
-    for (const std::string& name : more)
-        artists.push_back({name, {{"Last Train to " + name, "Live at the Hall", "1998"}, {"Rain and Stars", "Night", "2004"}}});
-    UseLibrary(artists);
-    Target(Form1->mSongInAllLibrary);
-    Type("ra");
-    ASSERT_GT(Form1->ListBox4->Items().Count(), 10);
-    QApplication::processEvents();
-    const fs::path shots = testsupport::BinaryDir() / "screenshots";
-    fs::create_directories(shots);
-    EXPECT_TRUE(Form1->grab().save(QString::fromStdString((shots / "main-window-search.png").string()), "PNG"));
 }
