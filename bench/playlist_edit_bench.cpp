@@ -88,12 +88,3 @@ void UndoTheDrop(benchmark::State& state) {
 BENCHMARK(UndoTheDrop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    Application.Initialize(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

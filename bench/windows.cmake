@@ -8,5 +8,6 @@ endif()
 if(TARGET windows)
   sorvek_benchmark(playlist_edit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/playlist_edit_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/PlaylistBench.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/QtBenchMain.cpp
     LIBS windows)
 endif()
