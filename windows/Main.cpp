@@ -6,7 +6,6 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -131,11 +130,14 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     SetUpPanels();
+    CreateTrayMenu();
     BindEvents();
     BindPanelEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1() {
+    LeaveDesktop();
     if (Form1 == this) {
         FollowThread.reset();
         SyncThread = nullptr;
@@ -376,6 +378,8 @@ void TForm1::BindEvents() {
         handle->OnMouseDown = move;
     BindEditingEvents();
     BindTabEvents();
+    BindChromeEvents();
+    BindButtonEvents();
 }
 
 void TForm1::DoCreate() {
@@ -399,6 +403,8 @@ void TForm1::DoCreate() {
     SetUpMarquee();
     List().QuickPlayStage = 1;
     Timer2->SetEnabled(true);
+    FromMini = false;
+    RegisterHotKeys();
     ApplyWindowShape();
     TForm::DoCreate();
 }
@@ -406,7 +412,7 @@ void TForm1::DoCreate() {
 void TForm1::DoDestroy() {
     FollowThread.reset();
     SyncThread = nullptr;
-    RemoveTrayIcon();
+    LeaveDesktop();
     TForm::DoDestroy();
 }
 

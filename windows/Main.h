@@ -3,9 +3,12 @@
 // marquee, seek and volume bars and the time texts, the bottom bar with the transport, analyser
 // and playlist buttons. It owns the engine front, the playlists, the follow thread and the
 // hidden pictures the list bars and list boxes are drawn with.
+#include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "controls/CListBox.h"
 #include "controls/MegaImage.h"
@@ -19,6 +22,8 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/Atoms.h"
+#include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
 #include "windows/PanelTables.h"
@@ -32,7 +37,7 @@ public:
 };
 
 // The ways of quitting that save the player's state.
-enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff };
+enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff, RebootCommand };
 
 inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
 inline constexpr const char* kApplicationTitle = "Sorvek";
@@ -229,8 +234,66 @@ public:
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
+    // ---- Keys and typed commands: Ctrl shortcuts, typing into CmdSearch from anywhere, and
+    // the commands Enter runs when its line begins with "\" or "/".
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, TKeyChar& Key);
+    void CmdSearchKeyPress(TObject* Sender, TKeyChar& Key);
+
+    // ---- The global hot keys and the notification-area icon.
+    TPopupMenu* TrayMenu;
+    TMenuItem *RestoreItem, *FileExitItem1;
+    void WndProc(TMessage& message) override;
+    void WMHotKey(TMessage& message);
+    void WMTrayIcon(TMessage& message);
+    void WMSysCommand(TMessage& message);
+    void AddTrayIcon(TForm* Form);
+    void RemoveTrayIcon(TForm* Form);
+    void HideAppWindows();
+    void ShowAppWindows();
+    // To the tray; without a notification area the window is minimised instead.
+    void MinimizeToTray();
+    void RestoreItemClick(TObject* Sender);
+    void FileExitItem1Click(TObject* Sender);
+    void ImgTrayClick(TObject* Sender);
+    // The atoms of "Hotkey1" ... "Hotkey8", the hot keys' identifiers.
+    const std::array<ATOM, 8>& HotKeyAtoms() const { return hotKeyAtoms_; }
+
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
+
+    // ---- The buttons that open the other windows, dropped files and the first-run check.
+    TTimer* Timer4;  // the first-run check, once, a second after start
+    void ImgLibraryClick(TObject* Sender);
+    void ImgPrefClick(TObject* Sender);
+    void ImgMiniClick(TObject* Sender);
+    void ImgHelpClick(TObject* Sender);
+    void ImgEqualizerClick(TObject* Sender);
+    void PlayListFileCoper1Click(TObject* Sender);
+    void PlayListFileCoper2Click(TObject* Sender);
+    void Timer4Timer(TObject* Sender);
+    // Files and folders dropped from the desktop go to the scan window.
+    void WMDropFiles(const std::vector<std::string>& names);
+    // The mini window shown with the list window's bar at its top; the main window hidden.
+    void ShowMiniWindow();
+
+    // ---- Chrome: resizing, full screen and the bounds before it.
+    bool FullScreenOn = false;
+    int NormalWidth = 0, NormalHeight = 0, NormalLeft = 0, NormalTop = 0;
+    // The places of the frame and panels as the components have them, and written back.
+    TChromeLayout Chrome() const;
+    void SetChrome(const TChromeLayout& layout);
+    void ImgFullScreenClick(TObject* Sender);
+    // Full screen on the primary screen, or on a screen of the size given.
+    void SetFullScreen(bool On);
+    void SetFullScreen(bool On, int screenWidth, int screenHeight);
+    void RestartAnalyser();
+    // The resize handles' drag steps, at the cursor's screen position.
+    void imgRigthLineDragOver(TPoint cursor);
+    void ImgNizCenterDragOver(TPoint cursor);
+    void ImgNizPravoDragOver(TPoint cursor);
+    void ImgNizPravoClick(TObject* Sender);
+    void FormActivate(TObject* Sender);
 
     // ---- The playlist boxes (the list window's box mirrors this one).
     void ClearPlaylistBoxes() override;
@@ -275,6 +338,11 @@ private:
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
+    void CreateTrayMenu();
+    void BindKeys();
+    void RegisterHotKeys();
+    // Unregisters the hot keys and removes the tray icon; again does nothing.
+    void LeaveDesktop();
     void BindEditingEvents();
     void BindTabEvents();
     void SetUpLists();
@@ -292,8 +360,21 @@ private:
     void UserPlayPrologue();
     void SetMarqueeText(const std::string& text);
     void SetApplicationTitle(const std::string& title);
+    void BindChromeEvents();
+    void BindButtonEvents();
+
+    // A resize handle between its press and release.
+    struct TResizeDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+    };
+    void BindResizeHandle(TImage* handle, TResizeDrag& drag, void (TForm1::*dragOver)(TPoint), bool showsSearch);
+    TResizeDrag rightDrag_, bottomDrag_, cornerDrag_;
+    // What full screen added, taken off again when it ends.
+    std::optional<TChromeChange> fullScreenChange_;
 
     bool seekDragging_ = false;
+    std::array<ATOM, 8> hotKeyAtoms_{};
     std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes
     std::unique_ptr<TImagePictureSource> pictureSource_;
 };
@@ -304,6 +385,13 @@ extern TMasterEngine* Engine;
 extern TEngineSync* SyncThread;
 extern std::string AppDir;   // the start folder
 extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
+// True when the player went to the tray from the mini window, so coming back shows it again.
+extern bool FromMini;
+
+// Opens the help page of the start folder.
+void OpenHelpPage();
+// Shows a window and brings it to the front.
+void ShowInFront(TForm* form);
 
 // Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
 void CreateSyncThread();

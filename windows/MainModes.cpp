@@ -209,8 +209,14 @@ void TForm1::ExitPlayer(TExitPath path) {
         if (SyncThread) SyncThread->ReleaseToIdle();
         throw;
     }
-    if (path == TExitPath::PowerOff) ShutdownWindows();
-    else Close();
+    if (path == TExitPath::PowerOff) {
+        ShutdownWindows();
+    } else if (path == TExitPath::RebootCommand) {
+        // Asked, never forced; when refused the player stays and the thread waits for a track.
+        if (!ExitWindowsEx(EWX_SHUTDOWN, 0) && SyncThread) SyncThread->ReleaseToIdle();
+    } else {
+        Close();
+    }
 }
 
 void TForm1::ImgCloseClick(TObject*) { ExitPlayer(TExitPath::CloseButton); }
