@@ -202,7 +202,6 @@ void TSorvekTagFinder::Stop() {
 void TSorvekTagFinder::NewJob() {
     ScanJob = std::make_unique<CTagAndLib>();
     jobEnd_.reset();
-    ScanJob->SetNoFilesBox(Id(CheckBox1));
     ScanJob->RunScaner = true;
     ScanJob->RunArtistCreater = true;
     ScanJob->RunQsort = true;

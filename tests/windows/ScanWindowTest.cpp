@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "library/LibraryFiles.h"
 #include "platform/vcl/Dialogs.h"
@@ -16,7 +15,6 @@
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,13 +55,6 @@ protected:
     void TearDown() override {
         if (hold) hold->Release();
         PlayerWindowsTest::TearDown();
-    }
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            Application.ProcessMessages();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
     }
     // A folder of songs by "Artist k" below the start folder.
     fs::path Songs(const std::string& folder, int count, int first = 0) {
