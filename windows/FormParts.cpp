@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/vcl/Canvas.h"
+#include "windows/PanelTables.h"
 
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange) {
     bar.SetKind(tbVertical);
@@ -28,4 +29,12 @@ void MakeBorderless(TForm& form, TColor color) {
 
 std::string SkinFolderOf(const std::string& startFolder) {
     return (std::filesystem::path(startFolder) / "Pictures").string();
+}
+
+void KeepTopMostsRaised(TForm& form) {
+    form.OnShow = form.OnActivate = [](TObject*) { Application.RestoreTopMosts(); };
+}
+
+int32_t ScrollMaximum(const TCListBox& box) {
+    return PanelScrollMaximum(box.Items().Count(), box.Height(), box.ItemHeight());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/CListBox.h"
 #include "controls/MegaImage.h"
 #include "controls/ZBKScrollerVr.h"
 #include "platform/vcl/Forms.h"
@@ -40,6 +41,9 @@ TMegaImage* PlaceButton(TWinControl* parent, const std::array<TPlace, N>& table,
     return button;
 }
 
+// A list's scroll maximum: its lines less the lines that fit, plus 1 (0 or less for short lists).
+int32_t ScrollMaximum(const TCListBox& box);
+
 // Shows a button's picture slot, unless the slot is empty.
 void ShowSlot(TMegaImage& button, int slot);
 
@@ -66,6 +70,10 @@ void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChan
 
 // Cuts the form to the rounded rectangle from (left, top) to (right, bottom), 5 x 5 corners.
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom);
+
+// A stay-on-top form that raises the stay-on-top forms when it is shown or activated (never
+// from a paint, so two overlapping ones cannot raise each other in turn).
+void KeepTopMostsRaised(TForm& form);
 
 // A borderless form of the player.
 void MakeBorderless(TForm& form, TColor color);

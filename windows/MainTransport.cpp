@@ -11,7 +11,7 @@
 #include "windows/MiniForm.h"
 #include "windows/NumberedText.h"
 #include "windows/Sorvek_Preferences.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 #include "windows/Vintar.h"
 
 namespace {
@@ -158,12 +158,16 @@ void TForm1::StopPlayback(int32_t withUndo) {
         WriteBoxLine(list.Current - 1, NumberedText(list.Rows[size_t(list.Current)][scTitle], list.Current));
     list.Current = 0;
     SetMarqueeText(kIdleMarqueeText);
+    ShowStoppedTimes();
+    list.State = kStateStopped;
+}
+
+void TForm1::ShowStoppedTimes() {
     const std::string trackTime = "00:00/00:00";
-    const std::string playlistTime = "00:00/" + list.TotalText;
+    const std::string playlistTime = "00:00/" + List().TotalText;
     if (MinFrm) MinFrm->StaticText1->SetCaption(trackTime + "..." + playlistTime);
     StaticText1->SetCaption(trackTime);
     StaticText2->SetCaption(playlistTime);
-    list.State = kStateStopped;
 }
 
 void TForm1::SeekTo(int32_t ms) { Engine->SetPosition(ms); }
@@ -256,10 +260,6 @@ void ForBothBoxes(TCListBox* main, Fn&& fn) {
 void PutLine(TCListBox& box, int32_t line, const std::string& text) {
     if (line < box.Items().Count()) box.Items().Put(line, text);
     else box.Items().Add(text);
-}
-
-int32_t ScrollMaximum(const TCListBox& box) {
-    return box.Items().Count() - int32_t(Round(double(box.Height()) / box.ItemHeight())) + 1;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ void PlayerWindowsTest::SetUp() {
     ASSERT_TRUE(CreateDataFolders(start.path()));
     fs::remove(start / "Pictures");
     fs::create_directory_symlink(testsupport::BinaryDir() / "assets" / "skin" / "Pictures", start / "Pictures");
+    fs::remove_all(start / "Lang");
+    fs::create_directory_symlink(testsupport::SourceDir() / "assets" / "Lang", start / "Lang");
     previousFolder = fs::current_path();
     fs::current_path(start.path());
     audio::OpenOutput(audio::OutputChoice{audio::OutputKind::Silent, ""}, sound);
