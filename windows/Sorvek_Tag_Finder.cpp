@@ -264,7 +264,6 @@ void TSorvekTagFinder::StartDrop(const TDrop& drop) {
 void TSorvekTagFinder::Button2Click(TObject*) { Edit1->SetText(SelectMusicFolder()); }
 
 void TSorvekTagFinder::Button3Click(TObject*) {
-    Edit1->SetText("");
     std::string roots;
     const DWORD drives = GetLogicalDrives();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {

@@ -321,6 +321,21 @@ TEST_F(ScanWindowTest, NoFileFoundLeavesTheLibraryUntouched) {
     EXPECT_TRUE(OptionsEnabled());
 }
 
+TEST_F(ScanWindowTest, AJobThatFailsSaysSoAndLeavesTheLibrary) {
+    WriteFileBytes(Library("LB1") / kPathsFile, "/old.mp3\r\n");
+    fs::create_directories(Library("LB1") / kAllSongsFile);  // cannot be read as the song list
+    TDialogScript dialogs;
+    window->RadioButton2->SetChecked(true);
+    window->Edit1->SetText(Songs("music", 1).string());
+    window->Button1Click(window->Button1);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].caption, "Addition of files in library has failed");
+    EXPECT_NE(dialogs.Asked()[0].text.find("song list"), std::string::npos) << dialogs.Asked()[0].text;
+    EXPECT_EQ(ReadFileBytes(Library("LB1") / kPathsFile), "/old.mp3\r\n");
+    EXPECT_TRUE(OptionsEnabled());
+}
+
 TEST_F(ScanWindowTest, ARunningScanOnScreen) {
     StartHeld(Songs("music", 3));
     window->Show();
