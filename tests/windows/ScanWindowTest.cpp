@@ -331,7 +331,7 @@ TEST_F(ScanWindowTest, AJobThatFailsSaysSoAndLeavesTheLibrary) {
     ASSERT_TRUE(WaitUntilIdle());
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].caption, "Addition of files in library has failed");
-    EXPECT_NE(dialogs.Asked()[0].text.find("song list"), std::string::npos) << dialogs.Asked()[0].text;
+    EXPECT_NE(dialogs.Asked()[0].text.find(kAllSongsFile), std::string::npos) << dialogs.Asked()[0].text;
     EXPECT_EQ(ReadFileBytes(Library("LB1") / kPathsFile), "/old.mp3\r\n");
     EXPECT_TRUE(OptionsEnabled());
 }
