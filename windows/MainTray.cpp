@@ -68,9 +68,9 @@ void TForm1::CreateTrayMenu() {
     FileExitItem1 = new TMenuItem(TrayMenu);
     FileExitItem1->SetName("FileExitItem1");
     FileExitItem1->SetCaption("Выход");
-    RestoreItem->OnClick = [this](TObject* s) { RestoreItemClick(s); };
-    FileExitItem1->OnClick = [this](TObject* s) { FileExitItem1Click(s); };
-    ImgTray->OnClick = [this](TObject* s) { ImgTrayClick(s); };
+    RestoreItem->OnClick = Bound(&TForm1::RestoreItemClick);
+    FileExitItem1->OnClick = Bound(&TForm1::FileExitItem1Click);
+    ImgTray->OnClick = Bound(&TForm1::ImgTrayClick);
 }
 
 // A key another program holds is not reported: that hot key never arrives.
