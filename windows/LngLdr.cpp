@@ -9,7 +9,6 @@
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
 #include "windows/MiniForm.h"
-#include "windows/OtherWindows.h"
 #include "windows/Sorvek_Preferences.h"
 #include "windows/Sorvek_Tag_Finder.h"
 
