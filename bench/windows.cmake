@@ -4,3 +4,6 @@ sorvek_benchmark(startup
 if(TARGET bench_startup)
   add_dependencies(bench_startup sorvek skin_pictures)
 endif()
+if(TARGET windows)
+  sorvek_benchmark(panels SOURCES ${CMAKE_CURRENT_LIST_DIR}/panels_bench.cpp LIBS windows)
+endif()

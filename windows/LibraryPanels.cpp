@@ -22,16 +22,10 @@ bool RussianLeft() {
     return !SorvekPreferences || SorvekPreferences->Art_Pnl_Orientation->ItemIndex() != kOrientationEnglishLeft;
 }
 
-TZBKScrollerVr* PanelBar(TPanelKind kind) {
-    TZBKScrollerVr* const bars[] = {Form1->ZBKScrollerVr1, Form1->ZBKScrollerVr2, Form1->ZBKScrollerVr3,
-                                    Form1->ZBKScrollerVr4};
-    return bars[kind - 1];
-}
-
 // The bar at the top with the range of the panel's lines.
 void ResetPanelBar(TPanelKind kind) {
-    PanelBar(kind)->SetPosition(0);
-    PanelBar(kind)->SetMax(ScrollMaximum(*PanelListBox(kind)));
+    PanelScrollBar(kind)->SetPosition(0);
+    PanelScrollBar(kind)->SetMax(ScrollMaximum(*PanelListBox(kind)));
 }
 
 // Every line of an artist panel numbered from the top, as its sorting left them.
@@ -70,6 +64,12 @@ void ShowRightColumn(bool show) {
 TCListBox* PanelListBox(TPanelKind kind) {
     TCListBox* const boxes[] = {Form1->ListBox1, Form1->ListBox2, Form1->ListBox3, Form1->ListBox4};
     return boxes[kind - 1];
+}
+
+TZBKScrollerVr* PanelScrollBar(TPanelKind kind) {
+    TZBKScrollerVr* const bars[] = {Form1->ZBKScrollerVr1, Form1->ZBKScrollerVr2, Form1->ZBKScrollerVr3,
+                                    Form1->ZBKScrollerVr4};
+    return bars[kind - 1];
 }
 
 bool PanelNumberingOption(TPanelKind kind) {

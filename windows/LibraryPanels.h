@@ -8,6 +8,7 @@
 #include "windows/PanelTables.h"
 
 class TCListBox;
+class TZBKScrollerVr;
 
 // The active library's artist index read into ArtistRows and shown.
 void LoadArtistList();
@@ -30,8 +31,9 @@ void FillAlbumBox();
 void FillSongBox(const masTag& rows, int32_t count);
 void FillSongBox(const masTag& rows, int32_t count, bool numbered);
 
-// The panel of a kind, its numbering option, and a line's text without its number when the
-// panel's last fill numbered it.
+// The panel of a kind, its bar, its numbering option, and a line's text without its number when
+// the panel's last fill numbered it.
 TCListBox* PanelListBox(TPanelKind kind);
+TZBKScrollerVr* PanelScrollBar(TPanelKind kind);
 bool PanelNumberingOption(TPanelKind kind);
 std::string PanelLineText(TPanelKind kind, int line);

@@ -130,7 +130,7 @@ TForm1::TForm1() : TForm("TForm1") {
     SetBounds(0, 0, kMainWidth, kMainHeight);
     CreateComponents();
     CreateMenus();
-    CreatePanelMenus();
+    SetUpPanels();
     CreateTrayMenu();
     BindEvents();
     BindPanelEvents();
@@ -312,7 +312,10 @@ void TForm1::CreateMenus() {
     AfterendTimer1->Enabled = false;
 }
 
-void TForm1::CreatePanelMenus() {
+// The library panels' menus, and the artist panels keeping their lines sorted.
+void TForm1::SetUpPanels() {
+    ListBox1->SetSorted(true);
+    ListBox2->SetSorted(true);
     PopupMenu1 = Menu(this, "PopupMenu1");
     SHowfilelocation1 = Item(PopupMenu1, "SHowfilelocation1", "Show File Location");
     PopupMenu2 = Menu(this, "PopupMenu2");

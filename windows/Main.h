@@ -311,11 +311,13 @@ protected:
 private:
     void CreateComponents();
     void CreateMenus();
-    void CreatePanelMenus();
+    void SetUpPanels();
     void BindPanelEvents();
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);
     void WalkLines(TPanelKind kind, uint16_t key);
+    void PanelKeyDown(TPanelKind kind, uint16_t& Key, TShiftState Shift);
+    void TurnWheel(bool down);
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();

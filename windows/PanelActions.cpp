@@ -12,14 +12,8 @@ namespace {
 constexpr int kWheelStep = 7;
 constexpr int kVolumeStep = 50;
 
-TZBKScrollerVr* BarOf(TPanelKind kind) {
-    TZBKScrollerVr* const bars[] = {Form1->ZBKScrollerVr1, Form1->ZBKScrollerVr2, Form1->ZBKScrollerVr3,
-                                    Form1->ZBKScrollerVr4};
-    return bars[kind - 1];
-}
-
 // The bar follows the list: it takes the panel's top line.
-void BarToTopLine(TPanelKind kind) { BarOf(kind)->SetPosition(PanelListBox(kind)->TopIndex()); }
+void BarToTopLine(TPanelKind kind) { PanelScrollBar(kind)->SetPosition(PanelListBox(kind)->TopIndex()); }
 
 bool CtrlOrAlt(TShiftState shift) { return shift.Contains(ssCtrl) || shift.Contains(ssAlt); }
 
@@ -47,8 +41,6 @@ bool InsideOnScreen(const TPoint& p, const TForm1& form, const TControl& control
 }  // namespace
 
 void TForm1::BindPanelEvents() {
-    ListBox1->SetSorted(true);
-    ListBox2->SetSorted(true);
     ImgCDmp3Libr->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         ImgCDmp3LibrMouseDown(s, b, sh, x, y);
     };
@@ -184,43 +176,23 @@ void TForm1::WalkLines(TPanelKind kind, uint16_t key) {
     else PressArtist(kind, target);
 }
 
-void TForm1::ListBox1KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
-    BarToTopLine(pkLeftArtists);
-    if (Key == VK_RETURN) InsertPanelRows(pkLeftArtists);
+void TForm1::ListBox1KeyDown(TObject*, uint16_t& Key, TShiftState Shift) { PanelKeyDown(pkLeftArtists, Key, Shift); }
+void TForm1::ListBox2KeyDown(TObject*, uint16_t& Key, TShiftState Shift) { PanelKeyDown(pkRightArtists, Key, Shift); }
+void TForm1::ListBox3KeyDown(TObject*, uint16_t& Key, TShiftState Shift) { PanelKeyDown(pkAlbums, Key, Shift); }
+void TForm1::ListBox4KeyDown(TObject*, uint16_t& Key, TShiftState Shift) { PanelKeyDown(pkSongs, Key, Shift); }
+
+// Before the list box moves its selection: Enter in an artist panel puts its songs in; Ctrl or
+// Alt clears the selection and drops the key; Up and Down walk artists and albums.
+void TForm1::PanelKeyDown(TPanelKind kind, uint16_t& Key, TShiftState Shift) {
+    BarToTopLine(kind);
+    const bool artists = kind == pkLeftArtists || kind == pkRightArtists;
+    if (artists && Key == VK_RETURN) InsertPanelRows(kind);
     if (CtrlOrAlt(Shift)) {
-        ListBox1->SetItemIndex(-1);
+        PanelListBox(kind)->SetItemIndex(-1);
         Key = 0;
         return;
     }
-    WalkLines(pkLeftArtists, Key);
-}
-
-void TForm1::ListBox2KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
-    BarToTopLine(pkRightArtists);
-    if (Key == VK_RETURN) InsertPanelRows(pkRightArtists);
-    if (CtrlOrAlt(Shift)) {
-        ListBox2->SetItemIndex(-1);
-        Key = 0;
-        return;
-    }
-    WalkLines(pkRightArtists, Key);
-}
-
-void TForm1::ListBox3KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
-    BarToTopLine(pkAlbums);
-    if (CtrlOrAlt(Shift)) {
-        ListBox3->SetItemIndex(-1);
-        Key = 0;
-        return;
-    }
-    WalkLines(pkAlbums, Key);
-}
-
-void TForm1::ListBox4KeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
-    BarToTopLine(pkSongs);
-    if (!CtrlOrAlt(Shift)) return;
-    ListBox4->SetItemIndex(-1);
-    Key = 0;
+    if (kind != pkSongs) WalkLines(kind, Key);
 }
 
 void TForm1::ListBox2KeyUp(TObject*, uint16_t&, TShiftState) {}
@@ -281,31 +253,30 @@ bool TForm1::FindPanelAt(int X, int Y, TCListBox*& box, TZBKScrollerVr*& bar) co
 }
 
 void TForm1::FormMouseWheelDown(TObject*, TShiftState, TPoint, bool& Handled) {
+    TurnWheel(true);
     Handled = true;
-    const TPoint cursor = GetCursorPos();
-    TCListBox* box;
-    TZBKScrollerVr* bar;
-    if (!FindPanelAt(cursor.X - Left(), cursor.Y - Top(), box, bar)) {
-        VolumeSKRL->SetPosition(VolumeSKRL->Position() - kVolumeStep);
-        return ApplyVolume(VolumeSKRL->Position());
-    }
-    const int top = box->TopIndex() >= bar->Max() - kWheelStep ? bar->Max() : box->TopIndex() + kWheelStep;
-    box->SetTopIndex(top);
-    bar->SetPosition(top);
 }
 
 void TForm1::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool& Handled) {
+    TurnWheel(false);
     Handled = true;
+}
+
+// A step of 7 lines in the panel under the cursor, ending at the bar's range; elsewhere a step
+// of the volume.
+void TForm1::TurnWheel(bool down) {
     const TPoint cursor = GetCursorPos();
     TCListBox* box;
     TZBKScrollerVr* bar;
     if (!FindPanelAt(cursor.X - Left(), cursor.Y - Top(), box, bar)) {
-        VolumeSKRL->SetPosition(VolumeSKRL->Position() + kVolumeStep);
+        VolumeSKRL->SetPosition(VolumeSKRL->Position() + (down ? -kVolumeStep : kVolumeStep));
         return ApplyVolume(VolumeSKRL->Position());
     }
-    const int top = box->TopIndex() < kWheelStep ? 0 : box->TopIndex() - kWheelStep;
-    box->SetTopIndex(top);
-    bar->SetPosition(top);
+    const int top = box->TopIndex();
+    const int to = down ? (top >= bar->Max() - kWheelStep ? bar->Max() : top + kWheelStep)
+                        : (top < kWheelStep ? 0 : top - kWheelStep);
+    box->SetTopIndex(to);
+    bar->SetPosition(to);
 }
 
 // ---- Sort menus

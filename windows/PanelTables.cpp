@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "library/LibraryFiles.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Collation.h"
 #include "platform/win/Conversions.h"
 #include "platform/win/TextFile.h"
@@ -193,13 +194,10 @@ void SortTracksByNumber(masTag& rows, int32_t count) {
 }
 
 bool IsRussianArtist(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
-        if (i + 1 == text.size()) break;
-        const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-        // U+0410..U+043F and U+0440..U+044F in UTF-8.
-        if ((c == 0xD0 && next >= 0x90 && next <= 0xBF) || (c == 0xD1 && next >= 0x80 && next <= 0x8F)) return true;
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = Utf8Next(text, at);
+        if (IsLatinLetter(c)) return false;
+        if (IsCyrillicLetter(c)) return true;
     }
     return false;
 }
