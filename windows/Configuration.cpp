@@ -15,7 +15,6 @@
 #include "windows/MainChrome.h"
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
-#include "windows/Sorvek_Tag_Finder.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 

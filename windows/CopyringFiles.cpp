@@ -28,12 +28,12 @@ void CountRows(TGroupBox* group, const char* totalLabel, TLabel*& total, TEdit*&
                TLabel*& totalUnitLabel, const char* copiedLabel, TLabel*& copied, TEdit*& copiedEdit,
                const char* copiedUnit, TLabel*& copiedUnitLabel, const char* unit, const char* totalName,
                const char* copiedName) {
-    total = Make<TLabel>(group, totalLabel, 6, 18, 52, 13, "In total");
-    totalEdit = Make<TEdit>(group, totalName, 60, 14, 60, 21);
-    totalUnitLabel = Make<TLabel>(group, totalUnit, 124, 18, 20, 13, unit);
-    copied = Make<TLabel>(group, copiedLabel, 6, 42, 52, 13, "Is copied");
-    copiedEdit = Make<TEdit>(group, copiedName, 60, 38, 60, 21);
-    copiedUnitLabel = Make<TLabel>(group, copiedUnit, 124, 42, 20, 13, unit);
+    total = Make<TLabel>(group, totalLabel, 6, 18, 50, 13, "In total");
+    totalEdit = Make<TEdit>(group, totalName, 56, 14, 52, 21);
+    totalUnitLabel = Make<TLabel>(group, totalUnit, 111, 18, 20, 13, unit);
+    copied = Make<TLabel>(group, copiedLabel, 6, 42, 50, 13, "Is copied");
+    copiedEdit = Make<TEdit>(group, copiedName, 56, 38, 52, 21);
+    copiedUnitLabel = Make<TLabel>(group, copiedUnit, 111, 42, 20, 13, unit);
     for (TEdit* edit : {totalEdit, copiedEdit}) edit->SetReadOnly(true);
 }
 
@@ -126,6 +126,7 @@ void TForm2::Start() {
                         row[scFileSize]);
     }
     Button2->SetCaption(CopyStartCaptions[1]);
+    if (PrepareWorker) PrepareWorker(*worker);
     worker->Start();
     CopyThread = std::move(worker);
 }

@@ -2,6 +2,7 @@
 // The copy window: the naming choices and the destination of a copy of the active playlist's
 // songs, the worker's progress, Start/Stop and Suspend/Continue. The window owns its worker; a
 // stopped worker is kept until it has ended, and Start waits for that.
+#include <functional>
 #include <memory>
 
 #include "library/FileRenamer.h"
@@ -36,6 +37,9 @@ public:
     void ResetCopyWindow();
     // The two buttons' texts for the worker's state (after the caption pairs changed).
     void ShowButtonCaptions();
+
+    // Test hook: each new worker before it starts.
+    std::function<void(TFileRenamer& worker)> PrepareWorker;
 
 private:
     void Start();

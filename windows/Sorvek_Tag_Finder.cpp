@@ -239,6 +239,7 @@ void TSorvekTagFinder::StartJob(const std::string& libraryTag) {
     job.SetSortPriority(TThreadPriority::tpHigher);
     job.SetUpdatingLibraryBox(Id(UpdatingLibrary));
     job.AddMode = RadioButton2->Checked();
+    if (PrepareJob) PrepareJob(job);
     job.StartFinding();
 }
 

@@ -3,6 +3,7 @@
 // which it starts, pauses, continues or stops, showing the job's progress and handling its end.
 // At most one job exists; a job that was stopped is kept until its running stage has ended, and
 // a job asked for meanwhile starts after that.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ std::string SelectMusicFolder();
 // after the last ";" when it is longer than one character.
 std::vector<std::string> SplitMusicFolders(const std::string& text);
 
-class TSorvekTagFinder : public TForm, public TScanLink, private TTagJobReporter {
+class TSorvekTagFinder : public TForm, public TScanLink, public TTagJobReporter {
 public:
     TSorvekTagFinder();
     ~TSorvekTagFinder() override;
@@ -63,6 +64,11 @@ public:
     void ResetScanWindow(bool ShowFinished);
     // The two buttons' texts for the job's state (after the caption pairs changed).
     void ShowButtonCaptions();
+    // The job's reports, on the GUI thread; those of a released job are dropped.
+    void ApplyJobReport(const TJobReport& report) override;
+
+    // Test hook: each new job before it starts.
+    std::function<void(CTagAndLib& job)> PrepareJob;
 
     // The library selector's side.
     bool JobRunning() const override;
@@ -85,7 +91,6 @@ private:
     // The end steps: the job released, the panels reloaded, the window shown, the queued scan offered.
     void EndOfJob(const std::optional<std::string>& failure);
     void StoppedJobEnded();
-    void ApplyJobReport(const TJobReport& report) override;
     TControlId Id(TControl* control) { return targets_.IdOf(control); }
 
     TJobReportTargets targets_;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/library/MusicFiles.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 #include "windows/ConfigRecord.h"
@@ -172,4 +173,36 @@ TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     while (!fs::exists(first / "first.rc") && std::chrono::steady_clock::now() < until + std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(testsupport::ReadFileBytes(first / "first.rc"), "0\n");
+}
+
+TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
+    testsupport::TempDir folder;
+    const fs::path music = folder / "music";
+    fs::create_directories(music / "deeper");
+    testsupport::WriteFileBytes(music / "rain.mp3",
+                                musicfiles::Mp3(musicfiles::TTags{"Aurora Lane", "Night Lines", "Rain on Glass", "2006", "Pop", 1}));
+    testsupport::WriteFileBytes(music / "deeper" / "drone.mp3",
+                                musicfiles::Mp3(musicfiles::TTags{"The Quiet Hours", "Slow", "Long Drone", "2004", "Ambient", 2}));
+    const std::string run = PlayerIn(folder.path(),
+                                     "type SorvekTagFinder.Edit1 " + music.string() + "\n"
+                                     "click SorvekTagFinder.Button1\n"
+                                     "dump SorvekTagFinder.Button1\n"
+                                     "waitfor 60000 SorvekTagFinder.Button1 Caption=\"Start\"\n"
+                                     "dump SorvekTagFinder.FilesCounter\n"
+                                     "click TForm1.ImgClose\n",
+                                     "scan");
+    EXPECT_EQ(testsupport::RunCommand(run), 0) << testsupport::ReadFileBytes(folder / "scan.err");
+    const std::string output = testsupport::ReadFileBytes(folder / "scan.out");
+    EXPECT_NE(LineStarting(output, "SorvekTagFinder.Button1:").find("Caption=\"Stop\""), std::string::npos) << output;
+    EXPECT_NE(output.find("dialog \"Addition of files in library is finished successfully\""), std::string::npos) << output;
+    EXPECT_NE(LineStarting(output, "SorvekTagFinder.FilesCounter:").find("Text=\"0\""), std::string::npos) << output;
+    const fs::path library = folder / "Library" / "LB1";
+    const std::string songs = testsupport::ReadFileBytes(library / "allsong.sft");
+    EXPECT_NE(songs.find("Rain on Glass"), std::string::npos) << songs;
+    EXPECT_NE(songs.find("Long Drone"), std::string::npos) << songs;
+    const std::string artists = testsupport::ReadFileBytes(library / "ArtName.san");
+    EXPECT_NE(artists.find("Aurora Lane"), std::string::npos) << artists;
+    EXPECT_NE(artists.find("The Quiet Hours"), std::string::npos) << artists;
+    EXPECT_EQ(testsupport::ReadFileBytes(library / "path.san"),
+              (music / "deeper" / "drone.mp3").string() + "\r\n" + (music / "rain.mp3").string() + "\r\n");
 }

@@ -10,7 +10,6 @@
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
 #include "windows/CopyringFiles.h"
-#include "windows/Sorvek_Tag_Finder.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
