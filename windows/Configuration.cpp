@@ -10,11 +10,11 @@
 #include "windows/ConfigFile.h"
 #include "windows/Eq.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/LngLdr.h"
 #include "windows/MainChrome.h"
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
+#include "windows/RandomFill.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 
@@ -226,20 +226,19 @@ void KeepStorable(std::string& saved, const std::string& text) {
     if (IsStorableEditText(text)) saved = text;
 }
 
-// The five shuffle items show their share after the caption the language gave them.
+}  // namespace
+
 void ShowSharesInShuffleMenu() {
     const char* const items[] = {"mShuffLib", "mShuffRus", "mShuffEng", "mShuffActArt", "mShuffActAlb"};
     const auto shares = SorvekPreferences->ShareEdits();
     for (size_t k = 0; k < kShareEdits; ++k)
-        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(item->Caption() + " (" + shares[k]->Text() + "%)");
+        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(ShuffleCaption(item->Caption(), shares[k]->Text()));
 }
-
-}  // namespace
 
 namespace {
 
-// Applying the record loads the language once or twice (through GLanguage's click, then at the
-// end); a file that cannot be opened then is reported the first time of the run only.
+// Applying the record at start loads the language once or twice (through GLanguage's click,
+// then at the end); a file that cannot be opened then is reported the first time only.
 bool applyingRecord = false;
 bool languageFailedInRecord = false;
 
@@ -260,6 +259,7 @@ void LoadLanguageOf(int itemIndex) {
 
 void ApplyConfigRecord(const TConfigRecord& r) {
     applyingRecord = true;
+    languageFailedInRecord = false;
     struct Done {
         ~Done() { applyingRecord = false; }
     } done;

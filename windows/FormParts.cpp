@@ -13,6 +13,23 @@ void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChan
     bar.SetLargeChange(largeChange);
 }
 
+TPopupMenu* Menu(TForm* form, std::string_view name) {
+    auto* menu = new TPopupMenu(form);
+    menu->SetName(std::string(name));
+    return menu;
+}
+
+TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption) {
+    auto* item = new TMenuItem(parent);
+    item->SetName(std::string(name));
+    item->SetCaption(caption);
+    return item;
+}
+
+TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption) {
+    return Item(menu->Items(), name, caption);
+}
+
 void ShowSlot(TMegaImage& button, int slot) {
     const TPicture* picture = button.Pictures(slot);
     if (picture && !picture->Empty()) button.Picture().Assign(*picture);

@@ -7,6 +7,7 @@
 #include "controls/MegaImage.h"
 #include "controls/ZBKScrollerVr.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "windows/DesignPictures.h"
 #include "windows/WindowLayouts.h"
 
@@ -43,6 +44,11 @@ TMegaImage* PlaceButton(TWinControl* parent, const std::array<TPlace, N>& table,
 
 // A list's scroll maximum: its lines less the lines that fit, plus 1 (0 or less for short lists).
 int32_t ScrollMaximum(const TCListBox& box);
+
+// A pop-up menu of a form, and its items (appended to a menu or under an item), named.
+TPopupMenu* Menu(TForm* form, std::string_view name);
+TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption);
+TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption);
 
 // Shows a button's picture slot, unless the slot is empty.
 void ShowSlot(TMegaImage& button, int slot);

@@ -3,7 +3,6 @@
 #include "library/LibraryFiles.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/MainChrome.h"
 #include "windows/Main.h"
 #include "windows/NumberedText.h"

@@ -6,6 +6,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "windows/CaptionPairs.h"
+#include "windows/CopyringFiles.h"
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
 #include "windows/MiniForm.h"
@@ -23,12 +25,14 @@ enum class TTarget {
     Item,     // item Index of a radio group
     Page,     // a page's caption, and tree node Index with it
     Node,     // tree node Index alone
+    Pair,     // entry Index of a caption pair
 };
 
 struct TLangRow {
     TTarget Target;
     const char* Name = nullptr;
     int Index = 0;
+    TCaptionPair* Pair = nullptr;
 };
 
 constexpr TLangRow None() { return {TTarget::None}; }
@@ -39,6 +43,7 @@ constexpr TLangRow Menu(const char* name) { return {TTarget::Menu, name}; }
 constexpr TLangRow Item(const char* name, int index) { return {TTarget::Item, name, index}; }
 constexpr TLangRow Page(const char* name, int node) { return {TTarget::Page, name, node}; }
 constexpr TLangRow Node(int node) { return {TTarget::Node, nullptr, node}; }
+constexpr TLangRow PairEntry(TCaptionPair& pair, int entry) { return {TTarget::Pair, nullptr, entry, &pair}; }
 
 // Line k of a file is row k - 1 of its window's table.
 constexpr TLangRow kMainRows[] = {
@@ -104,7 +109,8 @@ constexpr TLangRow kCopyRows[] = {
     Caption("S_Copy_Albom"), Item("S_Copy_Albom", 0), Item("S_Copy_Albom", 1), Item("S_Copy_Albom", 2),
     Caption("S_Copy_Title"), Item("S_Copy_Title", 0), Item("S_Copy_Title", 1), Item("S_Copy_Title", 2),
     Item("S_Copy_Title", 3), Item("S_Copy_Title", 4), Caption("GroupBox12"), Caption("GroupBox4"),
-    None(), None(), None(), None(),  // the Start and Suspend captions
+    PairEntry(CopyStartCaptions, 0), PairEntry(CopyStartCaptions, 1), PairEntry(CopySuspendCaptions, 0),
+    PairEntry(CopySuspendCaptions, 1),
     Caption("GroupBox1"), Caption("GroupBox2"), Caption("Label1"), Caption("Label7"), Caption("Label3"),
     Caption("Label8"), Caption("GroupBox3"), Caption("Label2"), Caption("Label5"), Caption("Label4"),
     Caption("Label6"), None(), None(), None(), None(), None(),
@@ -114,16 +120,20 @@ static_assert(std::size(kCopyRows) == 37);
 constexpr TLangRow kScanRows[] = {
     Window(), Caption("GroupBox3"), Caption("GroupBox5"), Caption("Button3"), Caption("Button2"),
     Caption("GroupBox4"), Caption("RadioButton1"), Caption("RadioButton2"), Caption("GroupBox6"), Caption("mp3"),
-    Caption("ogg"), Caption("wma"), None(), None(), None(), None(),  // the Start and Suspend captions
+    Caption("ogg"), Caption("wma"), PairEntry(ScanStartCaptions, 0), PairEntry(ScanStartCaptions, 1),
+    PairEntry(ScanSuspendCaptions, 0), PairEntry(ScanSuspendCaptions, 1),
     Caption("GroupBox2"), Caption("Label2"), Caption("Label1"), Caption("Label3"), Caption("Label4"),
     Caption("Label5"), Caption("GroupBox1"), Caption("FindingFiles"), Caption("ScaningTags"),
     Caption("PerformingTags"), Caption("SortingTags"), Caption("SavingTagsToLibrary"), Caption("UpdatingLibrary"),
 };
 static_assert(std::size(kScanRows) == 29);
 
+// The components carry no meta-object of their own, so the kind is told by dynamic_cast.
 template <class T>
 T* Named(TForm& form, const char* name) {
-    return form.findChild<T*>(QString::fromLatin1(name));
+    for (QObject* object : form.findChildren<QObject*>(QString::fromLatin1(name)))
+        if (auto* named = dynamic_cast<T*>(object)) return named;
+    return nullptr;
 }
 
 void ApplyRow(TForm& form, const TLangRow& row, const std::string& text) {
@@ -149,23 +159,42 @@ void ApplyRow(TForm& form, const TLangRow& row, const std::string& text) {
         if (auto* tree = Named<TTreeView>(form, "TreeView1"); tree && row.Index < tree->TopCount())
             tree->TopItem(row.Index)->SetText(text);
         break;
+    case TTarget::Pair: (*row.Pair)[size_t(row.Index)] = text; break;
     }
 }
 
 // Reads the file first, so a file that cannot be opened changes nothing.
-void Apply(TForm* form, const std::string& fileName, std::span<const TLangRow> rows) {
-    if (!form) return;
+void Apply(TForm& form, const std::string& fileName, std::span<const TLangRow> rows) {
     const TmasRab lines = ReadLangLines(fileName);
-    for (size_t k = 1; k <= rows.size(); ++k) ApplyRow(*form, rows[k - 1], LangEntry(lines, k));
+    for (size_t k = 1; k <= rows.size(); ++k) ApplyRow(form, rows[k - 1], LangEntry(lines, k));
 }
 
 }  // namespace
 
-void ApplyMainLang(const std::string& fileName) { Apply(Form1, fileName, kMainRows); }
-void ApplyMiniLang(const std::string& fileName) { Apply(MinFrm, fileName, kMiniRows); }
-void ApplyOptionsLang(const std::string& fileName) { Apply(SorvekPreferences, fileName, kOptionsRows); }
-void ApplyCopyLang(const std::string& fileName) { Apply(Form2, fileName, kCopyRows); }
-void ApplyScanLang(const std::string& fileName) { Apply(SorvekTagFinder, fileName, kScanRows); }
+void ApplyMainLang(const std::string& fileName) {
+    if (Form1) Apply(*Form1, fileName, kMainRows);
+}
+
+void ApplyMiniLang(const std::string& fileName) {
+    if (MinFrm) Apply(*MinFrm, fileName, kMiniRows);
+}
+
+void ApplyOptionsLang(const std::string& fileName) {
+    if (SorvekPreferences) Apply(*SorvekPreferences, fileName, kOptionsRows);
+}
+
+// The Start and Suspend buttons take the new captions of the worker's state.
+void ApplyCopyLang(const std::string& fileName) {
+    if (!Form2) return;
+    Apply(*Form2, fileName, kCopyRows);
+    Form2->ShowButtonCaptions();
+}
+
+void ApplyScanLang(const std::string& fileName) {
+    if (!SorvekTagFinder) return;
+    Apply(*SorvekTagFinder, fileName, kScanRows);
+    SorvekTagFinder->ShowButtonCaptions();
+}
 
 void LoadLanguage(const std::string& mainFile, const std::string& miniFile, const std::string& copyFile,
                   const std::string& scanFile, const std::string& optionsFile) {

@@ -6,7 +6,6 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -92,23 +91,6 @@ TLabel* MarkLabel(TForm1* form, std::string_view name) {
     return label;
 }
 
-TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption) {
-    auto* item = new TMenuItem(parent);
-    item->SetName(std::string(name));
-    item->SetCaption(caption);
-    return item;
-}
-
-TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption) {
-    return Item(menu->Items(), name, caption);
-}
-
-TPopupMenu* Menu(TForm1* form, std::string_view name) {
-    auto* menu = new TPopupMenu(form);
-    menu->SetName(std::string(name));
-    return menu;
-}
-
 // The root of the last drive letter from A to Z that is a CD-ROM drive.
 std::string LastCdRoot() {
     std::string root;
@@ -132,6 +114,8 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateMenus();
     SetUpPanels();
     CreateTrayMenu();
+    CreateSearchMenu();
+    CreateShuffleMenu();
     BindEvents();
     BindPanelEvents();
     BindKeys();
@@ -310,6 +294,12 @@ void TForm1::CreateMenus() {
     AfterendTimer1 = Item(SleepOptions, "AfterendTimer1", "After end Timer");
     Afterendplaylist1->SetChecked(true);
     AfterendTimer1->Enabled = false;
+
+    SortByPList = Menu(this, "SortByPList");
+    ByTitle1 = Item(SortByPList, "ByTitle1", "By Title");
+    ByArtist1 = Item(SortByPList, "ByArtist1", "By Artist");
+    ByAlbom1 = Item(SortByPList, "ByAlbom1", "By Albom");
+    ByFileName1 = Item(SortByPList, "ByFileName1", "By FileName");
 }
 
 // The library panels' menus, and the artist panels keeping their lines sorted.
@@ -373,6 +363,8 @@ void TForm1::BindEvents() {
         handle->OnMouseDown = move;
     BindChromeEvents();
     BindButtonEvents();
+    BindEditingEvents();
+    BindTabEvents();
 }
 
 void TForm1::DoCreate() {
@@ -385,6 +377,7 @@ void TForm1::DoCreate() {
     SetCaseInsensitiveRoot(AppDir);
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
+    ListBox4->SetShowHint(true);
     ListBox5->SetShowHint(true);
     ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;

@@ -84,9 +84,18 @@ public:
     TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
     TPopupMenu* SleepOptions;
     TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    TPopupMenu* SortByPList;
+    TMenuItem *ByTitle1, *ByArtist1, *ByAlbom1, *ByFileName1;
     // The library panels' menus: the song panel's and the playlist box's, the album and song orders.
     TPopupMenu *PopupMenu1, *PopupMenu2, *AlbSort, *SortSong;
     TMenuItem *SHowfilelocation1, *MenuItem1, *PlayListFileCoper1, *mByyear, *mByAz, *mByNomSong, *mByAZsong;
+    // The search menu with its targets and modes, and the shuffle menu with its sources.
+    TPopupMenu* SearchOpt;
+    TMenuItem *mArtist, *mAlbum, *mAlbomInAllLibrary, *mAlbomInActivArtist, *mSong, *mSongInAllLibrary,
+        *mSongInActivArtist, *mSongInActiveAlbum, *Options3, *mStartAt, *mConsistof;
+    TPopupMenu* ShufflMenu;
+    TMenuItem *mShuffLib, *mShuffRus, *mShuffEng, *mShuffActArt, *mShuffActAlb, *mShuffLib100, *mShuffRus100,
+        *mShuffEng100, *mShuffPlist, *Options2;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer2;  // the marquee, every 20 ms
@@ -170,6 +179,21 @@ public:
     void ClearPlayList1Click(TObject* Sender);
     void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox5DblClick(TObject* Sender);
+    // Playlist editing: drops and moves, Delete, the sorts and the hover hints (MainEditing.cpp).
+    void ListBox5MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox5DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox5DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void ListBox5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ListBox5KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ImgPlistSortByClick(TObject* Sender);
+    void DropOnPlaylist(int32_t Target, int32_t Source);
+    void SortPlaylist(int32_t Column);
+    // The playlist tabs (MainTabs.cpp).
+    void Img2Pl1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2CDMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2PL2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SwitchTab(TPlaylistTab Name);
+    void SwitchSlots(TPlayMasiv& SaveTo, const TPlayMasiv& LoadFrom);
     // ---- The library panels.
     void ImgCDmp3LibrMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -213,6 +237,27 @@ public:
     bool FindPanelAt(int X, int Y, TCListBox*& box, TZBKScrollerVr*& bar) const;
     // A panel's double-click action: its rows into the active playlist as its option says.
     void InsertPanelRows(TPanelKind kind);
+
+    // ---- The library search and the random fill.
+    void CmdSearchChange(TObject* Sender);
+    void ImgCmdPrefClick(TObject* Sender);
+    void mArtistClick(TObject* Sender);
+    void mAlbomInAllLibraryClick(TObject* Sender);
+    void mAlbomInActivArtistClick(TObject* Sender);
+    void mSongInAllLibraryClick(TObject* Sender);
+    void mSongInActivArtistClick(TObject* Sender);
+    void mSongInActiveAlbumClick(TObject* Sender);
+    void mStartAtClick(TObject* Sender);
+    void mConsistofClick(TObject* Sender);
+    void UncheckSearchTargets();
+    // Runs the search of every checked target, in the menu's order of searches.
+    void SearchLibrary(const std::string& Pattern, std::string_view Mode);
+    void ImgShuffleClick(TObject* Sender);
+    void ImgShuffStrClick(TObject* Sender);
+    void Options2Click(TObject* Sender);
+    // The six search targets; the nine shuffle sources in the menu's order.
+    std::array<TMenuItem*, 6> SearchTargets() const;
+    std::array<TMenuItem*, 9> ShuffleSources() const;
 
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -312,6 +357,9 @@ private:
     void CreateComponents();
     void CreateMenus();
     void SetUpPanels();
+    void CreateSearchMenu();
+    void CreateShuffleMenu();
+    void ChooseSearchTarget(TMenuItem* target);
     void BindPanelEvents();
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);
@@ -326,12 +374,16 @@ private:
     void RegisterHotKeys();
     // Unregisters the hot keys and removes the tray icon; again does nothing.
     void LeaveDesktop();
+    void BindEditingEvents();
+    void BindTabEvents();
     void SetUpLists();
     void SetUpBars();
     void SetUpMarquee();
     TPlaylistLineStyle LineStyle() const;
     void WriteBoxLine(int32_t line, const std::string& text);
     void ShowPlayLook(bool pauseLook);
+    // The time texts of a stopped playlist: nothing played of its total.
+    void ShowStoppedTimes();
     void SetMaxOfSeekBars(int32_t seconds);
     void PlacedAtThumb(TLabel* label);
     void ToggleButton(TMegaImage* button);

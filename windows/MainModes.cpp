@@ -174,9 +174,11 @@ void TForm1::LoadPlaylist1Click(TObject*) {
     OpenDialog1->Title = std::string(kLoadPlaylistCaption);
     if (!OpenDialog1->Execute()) return;
     Model.LoadPlaylistFromMenu(OpenDialog1->FileName);
+    if (Engine->GetState() == kStateStopped) ShowStoppedTimes();
 }
 
 void TForm1::SavePlaylist1Click(TObject*) {
+    SaveDialog1->Title = std::string(kSavePlaylistCaption);
     if (!SaveDialog1->Execute()) return;
     Model.SavePlaylistFromMenu(SaveDialog1->FileName);
 }

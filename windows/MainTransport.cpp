@@ -158,12 +158,16 @@ void TForm1::StopPlayback(int32_t withUndo) {
         WriteBoxLine(list.Current - 1, NumberedText(list.Rows[size_t(list.Current)][scTitle], list.Current));
     list.Current = 0;
     SetMarqueeText(kIdleMarqueeText);
+    ShowStoppedTimes();
+    list.State = kStateStopped;
+}
+
+void TForm1::ShowStoppedTimes() {
     const std::string trackTime = "00:00/00:00";
-    const std::string playlistTime = "00:00/" + list.TotalText;
+    const std::string playlistTime = "00:00/" + List().TotalText;
     if (MinFrm) MinFrm->StaticText1->SetCaption(trackTime + "..." + playlistTime);
     StaticText1->SetCaption(trackTime);
     StaticText2->SetCaption(playlistTime);
-    list.State = kStateStopped;
 }
 
 void TForm1::SeekTo(int32_t ms) { Engine->SetPosition(ms); }

@@ -2,9 +2,10 @@
 
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
-#include "windows/LaterParts.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
+#include "windows/MainEditing.h"
+#include "windows/MainTabs.h"
 #include "windows/MiniForm.h"
 #include "windows/CopyringFiles.h"
 #include "windows/Welcome1.h"

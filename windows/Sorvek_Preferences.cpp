@@ -8,7 +8,6 @@
 #include "windows/EngineChoice.h"
 #include "windows/EngineFollow.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 #include "windows/ShareEdits.h"

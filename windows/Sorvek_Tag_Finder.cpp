@@ -11,7 +11,6 @@
 #include "windows/CaptionPairs.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 

@@ -1,4 +1,0 @@
-#include "windows/LaterParts.h"
-
-void ShowHintHandler(std::string&, bool&, THintInfo&) {}
-void PrepareCdSlot(bool) {}
