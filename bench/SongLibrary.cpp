@@ -1,6 +1,7 @@
 #include "bench/SongLibrary.h"
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,11 @@ public:
     // words words of two or three syllables, capitalised.
     std::string Name(int words, bool cyrillic) {
         std::string name;
+        const char* const* syllableSet = cyrillic ? kCyrillic : kLatin;
         for (int w = 0; w < words; ++w) {
             std::string word;
             const int syllables = 2 + int(Next() % 2);
-            for (int s = 0; s < syllables; ++s) word += (cyrillic ? kCyrillic : kLatin)[Next() % 16];
+            for (int s = 0; s < syllables; ++s) word += syllableSet[Next() % 16];
             size_t first = 0;
             Utf8Next(word, first);
             if (!name.empty()) name += ' ';
@@ -31,13 +33,10 @@ public:
         }
         return name;
     }
-    uint32_t Next() {
-        seed_ = seed_ * 134775813u + 1u;
-        return seed_ >> 8;
-    }
+    uint32_t Next() { return random_(); }
 
 private:
-    uint32_t seed_ = 2027;
+    std::mt19937 random_{2027};
 };
 
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {

@@ -30,6 +30,13 @@ TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& capt
     return Item(menu->Items(), name, caption);
 }
 
+bool CheckInsteadOf(TMenuItem* chosen, TMenuItem* other) {
+    if (chosen->Checked()) return false;
+    chosen->SetChecked(true);
+    other->SetChecked(false);
+    return true;
+}
+
 void ShowSlot(TMegaImage& button, int slot) {
     const TPicture* picture = button.Pictures(slot);
     if (picture && !picture->Empty()) button.Picture().Assign(*picture);

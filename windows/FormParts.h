@@ -49,6 +49,9 @@ int32_t ScrollMaximum(const TCListBox& box);
 TPopupMenu* Menu(TForm* form, std::string_view name);
 TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption);
 TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption);
+// Of a pair of menu items, the chosen one checked and the other unchecked; false, changing
+// nothing, when the chosen one is checked already.
+bool CheckInsteadOf(TMenuItem* chosen, TMenuItem* other);
 
 // Shows a button's picture slot, unless the slot is empty.
 void ShowSlot(TMegaImage& button, int slot);

@@ -360,6 +360,10 @@ private:
     void CreateSearchMenu();
     void CreateShuffleMenu();
     void ChooseSearchTarget(TMenuItem* target);
+    // A handler of this window as an event.
+    TNotifyEvent Bound(void (TForm1::*handler)(TObject*)) {
+        return [this, handler](TObject* sender) { (this->*handler)(sender); };
+    }
     void BindPanelEvents();
     void PressArtist(TPanelKind kind, int line);
     void PressAlbum(int line);

@@ -38,17 +38,8 @@ void TForm1::ImgRepStrClick(TObject*) { PopupAtCursor(REpeatMenu); }
 void TForm1::ImgSleepClick(TObject*) { ToggleButton(ImgSleep); }
 void TForm1::ImgOptSleepClick(TObject*) { PopupAtCursor(SleepOptions); }
 
-void TForm1::Afterendplaylist1Click(TObject*) {
-    if (Afterendplaylist1->Checked()) return;
-    Afterendplaylist1->SetChecked(true);
-    AfterendTimer1->SetChecked(false);
-}
-
-void TForm1::AfterendTimer1Click(TObject*) {
-    if (AfterendTimer1->Checked()) return;
-    AfterendTimer1->SetChecked(true);
-    Afterendplaylist1->SetChecked(false);
-}
+void TForm1::Afterendplaylist1Click(TObject*) { CheckInsteadOf(Afterendplaylist1, AfterendTimer1); }
+void TForm1::AfterendTimer1Click(TObject*) { CheckInsteadOf(AfterendTimer1, Afterendplaylist1); }
 
 void TForm1::Enabled1Click(TObject*) {
     if (Enabled1->Checked()) {

@@ -36,12 +36,6 @@ TPanelKind PanelOfSide(TArtistSide side) {
     return (side == TArtistSide::Russian) == russianLeft ? pkLeftArtists : pkRightArtists;
 }
 
-TZBKScrollerVr* PanelBar(TPanelKind kind) {
-    TZBKScrollerVr* const bars[] = {Form1->ZBKScrollerVr1, Form1->ZBKScrollerVr2, Form1->ZBKScrollerVr3,
-                                    Form1->ZBKScrollerVr4};
-    return bars[kind - 1];
-}
-
 // One column of rows 1..count in a panel, numbered 1, 2, ... from the top whatever the panel's
 // numbering option says (a sorted artist panel is numbered in its sorted order); its bar at the
 // top with the range of the lines.
@@ -57,8 +51,8 @@ void FillNumbered(TPanelKind kind, const masTag& rows, int column, int32_t count
     if (sorted)
         for (int i = 0; i < lines.Count(); ++i) lines.Put(i, NumberedText(lines[i], i + 1));
     PanelNumbered[kind] = true;
-    PanelBar(kind)->SetPosition(0);
-    PanelBar(kind)->SetMax(ScrollMaximum(*box));
+    PanelScrollBar(kind)->SetPosition(0);
+    PanelScrollBar(kind)->SetMax(ScrollMaximum(*box));
 }
 
 // The all-songs cache read when stale. A missing or empty file leaves it stale, so the next
@@ -160,17 +154,16 @@ void TForm1::CreateSearchMenu() {
     for (TMenuItem* item : SearchTargets()) item->RadioItem = true;
     for (TMenuItem* item : {mStartAt, mConsistof}) item->RadioItem = true;
 
-    auto bind = [this](void (TForm1::*handler)(TObject*)) { return [this, handler](TObject* s) { (this->*handler)(s); }; };
-    CmdSearch->OnChange = bind(&TForm1::CmdSearchChange);
-    ImgCmdPref->OnClick = bind(&TForm1::ImgCmdPrefClick);
-    mArtist->OnClick = bind(&TForm1::mArtistClick);
-    mAlbomInAllLibrary->OnClick = bind(&TForm1::mAlbomInAllLibraryClick);
-    mAlbomInActivArtist->OnClick = bind(&TForm1::mAlbomInActivArtistClick);
-    mSongInAllLibrary->OnClick = bind(&TForm1::mSongInAllLibraryClick);
-    mSongInActivArtist->OnClick = bind(&TForm1::mSongInActivArtistClick);
-    mSongInActiveAlbum->OnClick = bind(&TForm1::mSongInActiveAlbumClick);
-    mStartAt->OnClick = bind(&TForm1::mStartAtClick);
-    mConsistof->OnClick = bind(&TForm1::mConsistofClick);
+    CmdSearch->OnChange = Bound(&TForm1::CmdSearchChange);
+    ImgCmdPref->OnClick = Bound(&TForm1::ImgCmdPrefClick);
+    mArtist->OnClick = Bound(&TForm1::mArtistClick);
+    mAlbomInAllLibrary->OnClick = Bound(&TForm1::mAlbomInAllLibraryClick);
+    mAlbomInActivArtist->OnClick = Bound(&TForm1::mAlbomInActivArtistClick);
+    mSongInAllLibrary->OnClick = Bound(&TForm1::mSongInAllLibraryClick);
+    mSongInActivArtist->OnClick = Bound(&TForm1::mSongInActivArtistClick);
+    mSongInActiveAlbum->OnClick = Bound(&TForm1::mSongInActiveAlbumClick);
+    mStartAt->OnClick = Bound(&TForm1::mStartAtClick);
+    mConsistof->OnClick = Bound(&TForm1::mConsistofClick);
 }
 
 std::array<TMenuItem*, 6> TForm1::SearchTargets() const {
@@ -202,17 +195,8 @@ void TForm1::mSongInAllLibraryClick(TObject*) { ChooseSearchTarget(mSongInAllLib
 void TForm1::mSongInActivArtistClick(TObject*) { ChooseSearchTarget(mSongInActivArtist); }
 void TForm1::mSongInActiveAlbumClick(TObject*) { ChooseSearchTarget(mSongInActiveAlbum); }
 
-void TForm1::mStartAtClick(TObject*) {
-    if (mStartAt->Checked()) return;
-    mStartAt->SetChecked(true);
-    mConsistof->SetChecked(false);
-}
-
-void TForm1::mConsistofClick(TObject*) {
-    if (mConsistof->Checked()) return;
-    mConsistof->SetChecked(true);
-    mStartAt->SetChecked(false);
-}
+void TForm1::mStartAtClick(TObject*) { CheckInsteadOf(mStartAt, mConsistof); }
+void TForm1::mConsistofClick(TObject*) { CheckInsteadOf(mConsistof, mStartAt); }
 
 void TForm1::SearchLibrary(const std::string& Pattern, std::string_view Mode) {
     if (mArtist->Checked() && SearchArtists(Pattern, Mode)) return;

@@ -36,10 +36,9 @@ void TForm1::CreateShuffleMenu() {
         item->AutoCheck = true;
         item->GroupIndex = 1;
     }
-    auto bind = [this](void (TForm1::*handler)(TObject*)) { return [this, handler](TObject* s) { (this->*handler)(s); }; };
-    ImgShuffle->OnClick = bind(&TForm1::ImgShuffleClick);
-    ImgShuffStr->OnClick = bind(&TForm1::ImgShuffStrClick);
-    Options2->OnClick = bind(&TForm1::Options2Click);
+    ImgShuffle->OnClick = Bound(&TForm1::ImgShuffleClick);
+    ImgShuffStr->OnClick = Bound(&TForm1::ImgShuffStrClick);
+    Options2->OnClick = Bound(&TForm1::Options2Click);
 }
 
 std::array<TMenuItem*, 9> TForm1::ShuffleSources() const {

@@ -51,7 +51,10 @@ public:
         for (int32_t k = 1; k <= AlbumCount; ++k) rows_.try_emplace(collator_.SortKey(AlbumRows[size_t(k)][kAlbumName]), k);
     }
     void Add(const std::string& album, const std::string& year) {
+        // A spelling met before needs no collation key.
+        if (auto spelled = bySpelling_.find(album); spelled != bySpelling_.end()) return KeepFirstYear(spelled->second, year);
         auto [at, added] = rows_.try_emplace(collator_.SortKey(album), AlbumCount + 1);
+        bySpelling_.emplace(album, at->second);
         if (added) AppendAlbum(album, year);
         else KeepFirstYear(at->second, year);
     }
@@ -70,6 +73,7 @@ public:
 private:
     const TCollator& collator_;
     std::unordered_map<std::string, int32_t> rows_;
+    std::unordered_map<std::string, int32_t> bySpelling_;
 };
 
 }  // namespace

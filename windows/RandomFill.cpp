@@ -11,6 +11,10 @@ std::function<uint32_t()> FillSeedSource = ClockSeed;
 
 namespace {
 
+bool TakeFits(const masTag& rows, int32_t count, int32_t take) {
+    return take >= 1 && take <= count && size_t(count) < rows.size();
+}
+
 enum TShare : size_t { kLibraryShare, kRusShare, kEngShare, kActiveArtistShare, kActiveAlbumShare };
 
 // The rows a fill is to draw from and how many it takes.
@@ -20,8 +24,7 @@ struct TFillPlan {
     int32_t count = 0;
     int32_t take = 0;
 
-    const masTag& Rows() const { return rows ? *rows : own; }
-    bool Fills() const { return take >= 1 && take <= count && size_t(count) < Rows().size(); }
+    bool Fills() const { return TakeFits(rows ? *rows : own, count, take); }
 };
 
 TFillPlan FromTable(const masTag& rows, int32_t count, double share) { return {&rows, {}, count, TakeOf(count, share)}; }
@@ -118,14 +121,20 @@ std::string ShuffleCaption(std::string_view caption, std::string_view shareText)
     return text;
 }
 
-void FillRandom(TPlaylistModel& model, TPlaylistView& view, const masTag& rows, int32_t count, int32_t take) {
-    if (take < 1 || take > count || size_t(count) >= rows.size()) return;
+namespace {
+
+// The fill itself; takeRow(k) gives row k of the source, copied or moved. Every row is taken at
+// most once, and all are taken before the playlist changes.
+template <class TakeRow>
+void FillDrawn(TPlaylistModel& model, TPlaylistView& view, int32_t count, int32_t take, TakeRow takeRow) {
     TRandomSource random(FillSeedSource());
     view.UncheckMenuItem(TPlaylistMenuItem::QuickPlay);
     const std::vector<int32_t> drawn = DrawDistinct(random, count, take);
-    // Built apart, so rows may be the playlist's own.
-    masTag filled(size_t(take) + 2);
-    for (size_t k = 0; k < drawn.size(); ++k) filled[k + 1] = rows[size_t(drawn[k])];
+    masTag filled;
+    filled.reserve(drawn.size() + 2);
+    filled.emplace_back();
+    for (int32_t k : drawn) filled.push_back(takeRow(size_t(k)));
+    filled.emplace_back();
     TMasPLayList& list = model.List();
     list.Rows = std::move(filled);
     list.Count = take;
@@ -138,13 +147,29 @@ void FillRandom(TPlaylistModel& model, TPlaylistView& view, const masTag& rows, 
     view.ResetListScrollPositions();
 }
 
+}  // namespace
+
+void FillRandom(TPlaylistModel& model, TPlaylistView& view, const masTag& rows, int32_t count, int32_t take) {
+    if (!TakeFits(rows, count, take)) return;
+    FillDrawn(model, view, count, take, [&rows](size_t k) -> const TSongRow& { return rows[k]; });
+}
+
+void FillRandom(TPlaylistModel& model, TPlaylistView& view, masTag&& rows, int32_t count, int32_t take) {
+    if (!TakeFits(rows, count, take)) return;
+    FillDrawn(model, view, count, take, [&rows](size_t k) { return std::move(rows[k]); });
+}
+
 void ShuffleFill(TPlaylistModel& model, TPlaylistView& view, TShuffleSource source,
                  std::array<double, kShareCount>& shares, const TShuffleInputs& inputs) {
     for (double& share : shares) share = std::min(share, 1.0);
-    const TFillPlan plan = PlanOf(source, shares, inputs, model.List());
+    TFillPlan plan = PlanOf(source, shares, inputs, model.List());
     if (!plan.Fills()) return;
-    model.List().RestartOnUndo = true;
+    TMasPLayList& list = model.List();
+    list.RestartOnUndo = true;
     model.SaveUndo();
     view.ResetPlayPosition();
-    FillRandom(model, view, plan.Rows(), plan.count, plan.take);
+    // A table of the fill's own, and the playlist's rows that the undo copy keeps, are given up.
+    if (!plan.rows) FillRandom(model, view, std::move(plan.own), plan.count, plan.take);
+    else if (plan.rows == &list.Rows) FillRandom(model, view, std::move(list.Rows), plan.count, plan.take);
+    else FillRandom(model, view, *plan.rows, plan.count, plan.take);
 }

@@ -49,6 +49,8 @@ std::string ShuffleCaption(std::string_view caption, std::string_view shareText)
 // they are the playlist's own) and plays its first track. Quick play is switched off.
 // Requires 1 <= take <= count.
 void FillRandom(TPlaylistModel& model, TPlaylistView& view, const masTag& rows, int32_t count, int32_t take);
+// The same from a table the caller gives up: the rows drawn are moved, not copied.
+void FillRandom(TPlaylistModel& model, TPlaylistView& view, masTag&& rows, int32_t count, int32_t take);
 
 // The sources of the shuffle menu, in its order.
 enum class TShuffleSource { None, Library, Rus, Eng, ActiveArtist, ActiveAlbum, Library100, Rus100, Eng100, Playlist };

@@ -113,3 +113,14 @@ TEST_F(LibraryPanelsScreenshotTest, BothLayoutsOverABuiltLibrary) {
     SendClick(Form1->ListBox1, {5, 4});
     Shoot("main-window-one-artist-panel.png");
 }
+
+TEST_F(LibraryPanelsScreenshotTest, ASongSearchOverABuiltLibrary) {
+    BuildLibrary();
+    LibraryTag = "LB1";
+    LoadArtistList();
+    Form1->mSongInAllLibrary->Click();
+    Form1->CmdSearch->SetText("о");
+    EXPECT_EQ(Form1->ListBox4->Items().Count(), 9);
+    EXPECT_EQ(Form1->ListBox3->Items().Count(), 0);
+    Shoot("main-window-search.png");
+}

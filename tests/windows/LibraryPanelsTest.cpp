@@ -1,5 +1,5 @@
 // The library panels of the main window over libraries written as bytes.
-#include "tests/windows/PlayerWindowsFixture.h"
+#include "tests/windows/LibraryFixture.h"
 
 #include <cmath>
 #include <set>
@@ -14,67 +14,18 @@
 #include "windows/Sorvek_Preferences.h"
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using namespace libraryfixture;
 using testsupport::WriteFileBytes;
 
 namespace {
 
-struct Song {
-    std::string title, album = "Album", year = "2001", track = "1", path = "/music/none.mp3";
-};
-struct Artist {
-    std::string name;
-    std::vector<Song> songs;
-};
-
-class LibraryPanelsTest : public PlayerWindowsTest {
+class LibraryPanelsTest : public LibraryWindowsTest {
 protected:
-    TSorvekPreferences& options() { return *SorvekPreferences; }
-
-    // ArtName.san and one song file per artist in the library folder of tag.
-    void WriteLibrary(const std::string& tag, const std::vector<Artist>& artists) {
-        const fs::path folder = LibraryFolder(start.path(), tag);
-        std::string index;
-        for (size_t k = 0; k < artists.size(); ++k) {
-            index += ArtistIndexLine(artists[k].name, k + 1) + "\r\n";
-            std::string lines;
-            for (const Song& s : artists[k].songs) {
-                std::array<std::string, kSongFieldCount> f{};
-                f[scArtist] = artists[k].name;
-                f[scTitle] = s.title;
-                f[scAlbum] = s.album;
-                f[scYear] = s.year;
-                f[scTrackNumber] = s.track;
-                f[scBitRate] = "192";
-                f[scDuration] = "205000";
-                f[scPath] = s.path;
-                lines += JoinSongFields(f) + "\r\n";
-            }
-            WriteFileBytes(folder / ArtistFileName(k + 1), lines);
-        }
-        WriteFileBytes(folder / kArtistIndexFile, index);
-    }
-    void UseLibrary(const std::vector<Artist>& artists) {
-        WriteLibrary(LibraryTag, artists);
-        LoadArtistList();
-    }
-    static std::vector<Artist> Named(const Lines& names) {
-        std::vector<Artist> artists;
-        for (const std::string& name : names) artists.push_back({name, {{name + " song"}}});
-        return artists;
-    }
     static std::vector<Artist> Songs(const std::string& artist, int n) {
         Artist a{artist, {}};
         for (int k = 1; k <= n; ++k) a.songs.push_back({"Song " + std::to_string(100 + k)});
         return {a};
     }
-    void Numbering(bool on) {
-        for (TCheckBox* box : {options().Left_Indexin, options().Right_Indexin, options().Albom_Indexin,
-                               options().Song_Indexin})
-            box->SetChecked(on);
-    }
-
-    static Lines LinesOf(TCListBox* box) { return box->Items().ToVector(); }
     static std::multiset<std::string> SetOf(TCListBox* box) {
         const Lines lines = LinesOf(box);
         return {lines.begin(), lines.end()};
@@ -83,9 +34,6 @@ protected:
     static int ExpectedMax(TCListBox* box) {
         return box->Items().Count() - int(std::nearbyint(double(box->Height()) / box->ItemHeight())) + 1;
     }
-    static TPoint LinePoint(TCListBox* box, int line) { return {5, (line - box->TopIndex()) * box->ItemHeight() + 4}; }
-    static void Press(TCListBox* box, int line) { SendClick(box, LinePoint(box, line)); }
-    static void DoubleClick(TCListBox* box, int line) { SendDoubleClick(box, LinePoint(box, line)); }
     static void Key(TCListBox* box, uint16_t key, TShiftState shift = {}) { SendKey(box, key, shift); }
 };
 

@@ -1,9 +1,7 @@
 // The library search and the random fill of the main window over libraries written as files.
-#include "tests/windows/PlayerWindowsFixture.h"
+#include "tests/windows/LibraryFixture.h"
 
-#include <QApplication>
 #include <algorithm>
-#include <set>
 
 #include "library/LibraryFiles.h"
 #include "windows/ConfigFile.h"
@@ -16,72 +14,15 @@
 #include "windows/Vintar.h"
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using namespace libraryfixture;
 using testsupport::WriteFileBytes;
 
 namespace {
 
-struct Song {
-    std::string title, album = "Album", year = "2001";
-};
-struct Artist {
-    std::string name;
-    std::vector<Song> songs;
-};
-
-std::string SongLine(const std::string& artist, const Song& song) {
-    std::array<std::string, kSongFieldCount> f{};
-    f[scArtist] = artist;
-    f[scAlbum] = song.album;
-    f[scTitle] = song.title;
-    f[scYear] = song.year;
-    f[scTrackNumber] = "1";
-    f[scBitRate] = "192";
-    f[scDuration] = "205000";
-    f[scPath] = "/music/" + song.title + ".mp3";
-    return JoinSongFields(f) + "\r\n";
-}
-
-class SearchAndShuffleTest : public PlayerWindowsTest {
+class SearchAndShuffleTest : public LibraryWindowsTest {
 protected:
-    TSorvekPreferences& options() { return *SorvekPreferences; }
-
-    // The artist index, one song file per artist and the all-songs file of a library.
-    void WriteLibrary(const std::string& tag, const std::vector<Artist>& artists) {
-        const fs::path folder = LibraryFolder(start.path(), tag);
-        std::string index, all;
-        for (size_t k = 0; k < artists.size(); ++k) {
-            index += ArtistIndexLine(artists[k].name, k + 1) + "\r\n";
-            std::string lines;
-            for (const Song& s : artists[k].songs) lines += SongLine(artists[k].name, s);
-            WriteFileBytes(folder / ArtistFileName(k + 1), lines);
-            all += lines;
-        }
-        WriteFileBytes(folder / kArtistIndexFile, index);
-        WriteFileBytes(folder / kAllSongsFile, all);
-    }
-    void UseLibrary(const std::vector<Artist>& artists) {
-        WriteLibrary(LibraryTag, artists);
-        LoadArtistList();
-    }
-    static std::vector<Artist> Named(const Lines& names) {
-        std::vector<Artist> artists;
-        for (const std::string& name : names) artists.push_back({name, {{name + " song"}}});
-        return artists;
-    }
-    void Numbering(bool on) {
-        for (TCheckBox* box : {options().Left_Indexin, options().Right_Indexin, options().Albom_Indexin,
-                               options().Song_Indexin})
-            box->SetChecked(on);
-    }
     static void Target(TMenuItem* item) { item->Click(); }
     static void Type(const std::string& text) { Form1->CmdSearch->SetText(text); }
-    static Lines LinesOf(TCListBox* box) { return box->Items().ToVector(); }
-    static void Press(TCListBox* box, int line) {
-        const QPoint at{5, (line - box->TopIndex()) * box->ItemHeight() + 4};
-        box->HandleMousePress(mbLeft, {}, at, box->mapToGlobal(at), false);
-        box->HandleMouseRelease(mbLeft, {}, at, box->mapToGlobal(at));
-    }
     static Lines Titles(const TPlist& list) {
         Lines titles;
         for (int32_t k = 1; k <= list.Count; ++k) titles.push_back(list.Rows[size_t(k)][scTitle]);
@@ -115,6 +56,9 @@ TEST_F(SearchAndShuffleTest, ArtistSearchGoesToThePanelOfItsAlphabet) {
     EXPECT_EQ(LinesOf(Form1->ListBox1), russian);
     EXPECT_TRUE(PanelNumbered[pkRightArtists]);
     EXPECT_EQ(Form1->ZBKScrollerVr2->Position(), 0);
+    // A result line names its artist though the panel's numbering is off.
+    Press(Form1->ListBox2, 1);
+    EXPECT_EQ(ActiveArtistName, "Gabba");
     Type("б");
     EXPECT_EQ(LinesOf(Form1->ListBox1), (Lines{"1. Бабки"}));
     EXPECT_EQ(LinesOf(Form1->ListBox2), (Lines{"1. Abba", "2. Gabba"}));
@@ -176,6 +120,12 @@ TEST_F(SearchAndShuffleTest, ModesAndTargetsChangeOnlyTheNextSearch) {
     EXPECT_EQ(Form1->ListBox4->Items().Count(), 0);
     Type("ab");
     EXPECT_EQ(LinesOf(Form1->ListBox4), (Lines{"1. Abba song", "2. Gabba song"}));
+    // With the artist target checked too (a record may say so), an empty text brings back the
+    // artists and ends the search.
+    Form1->mArtist->SetChecked(true);
+    Type("");
+    EXPECT_EQ(LinesOf(Form1->ListBox4), (Lines{"1. Abba song", "2. Gabba song"}));
+    EXPECT_EQ(LinesOf(Form1->ListBox2), (Lines{"1. Abba", "2. Gabba"}));
 }
 
 TEST_F(SearchAndShuffleTest, SongsOfTheWholeLibrary) {
@@ -388,20 +338,4 @@ TEST_F(SavedMenuChecksTest, TheRecordRestoresTargetModeAndSource) {
     EXPECT_FALSE(saved.MenuChecks[MenuCheckIndex("mSongInAllLibrary")]);
     EXPECT_TRUE(saved.MenuChecks[MenuCheckIndex("mShuffEng")]);
     EXPECT_FALSE(saved.MenuChecks[MenuCheckIndex("mShuffPlist")]);
-}
-
-TEST_F(SearchAndShuffleTest, MainWindowWithASearchForALook) {
-    std::vector<Artist> artists = Collection();
-    const Lines more = {"Aurora Lane", "Кино", "Nautilus Pompilius", "Machine Head", "Земфира", "Radiohead",
-                        "Lana Del Rey", "Мумий Тролль", "Daft Punk", "Сплин", "Ane Brun", "Pink Floyd"};
-    for (const std::string& name : more)
-        artists.push_back({name, {{"Last Train to " + name, "Live at the Hall", "1998"}, {"Rain and Stars", "Night", "2004"}}});
-    UseLibrary(artists);
-    Target(Form1->mSongInAllLibrary);
-    Type("ra");
-    ASSERT_GT(Form1->ListBox4->Items().Count(), 10);
-    QApplication::processEvents();
-    const fs::path shots = testsupport::BinaryDir() / "screenshots";
-    fs::create_directories(shots);
-    EXPECT_TRUE(Form1->grab().save(QString::fromStdString((shots / "main-window-search.png").string()), "PNG"));
 }
