@@ -80,6 +80,10 @@ void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChan
 // Cuts the form to the rounded rectangle from (left, top) to (right, bottom), 5 x 5 corners.
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom);
 
+// A stay-on-top form that raises the stay-on-top forms when it is shown or activated (never
+// from a paint, so two overlapping ones cannot raise each other in turn).
+void KeepTopMostsRaised(TForm& form);
+
 // A borderless form of the player.
 void MakeBorderless(TForm& form, TColor color);
 

@@ -100,6 +100,6 @@ void ShowHintHandler(std::string& HintStr, bool&, THintInfo& HintInfo) {
         for (TCustomListBox* box : {static_cast<TCustomListBox*>(Form1->ListBox5), static_cast<TCustomListBox*>(Form1->ListBox4)})
             if (OnControl(*box, HintInfo.CursorPos)) PlaceHint(*box, Form1->HoverIndex, Form1->HintText, HintStr, HintInfo);
     } else if (Vantir) {
-        PlaceHint(*Vantir->ListBox6, Vantir->HoverIndex, Vantir->ListHintText, HintStr, HintInfo);
+        PlaceHint(*Vantir->ListBox6, Vantir->HoverIndex, ListHintText, HintStr, HintInfo);
     }
 }

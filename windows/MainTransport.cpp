@@ -11,7 +11,7 @@
 #include "windows/MiniForm.h"
 #include "windows/NumberedText.h"
 #include "windows/Sorvek_Preferences.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 #include "windows/Vintar.h"
 
 namespace {

@@ -47,3 +47,4 @@ std::string PlaylistSizeText(const TPlist& list) {
         megabytes += static_cast<double>(ColumnNumber(list.Rows[static_cast<size_t>(k)][scFileSize])) / kBytesPerMegabyte;
     return FloatToStrF(megabytes, TFloatFormat::ffFixed, 10, 2) + "Mb";
 }
+

@@ -4,7 +4,7 @@
 
 #include "engines/CdTrackName.h"
 #include "platform/win/Conversions.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 
 namespace {
 

@@ -129,6 +129,9 @@ inline constexpr std::array kMiniLayout = std::to_array<TPlace>({
     {"ImgNormal", 634, 5, 17, 17},
     {"ImgMinimize", 652, 5, 17, 17},
     {"ImgClose", 670, 5, 17, 17},
+    // Standard bars below the visible area, cut away by the window's shape.
+    {"SCRLtimeMIN1", 510, 112, 147, 7},
+    {"SCRLvolumeMIN1", 512, 125, 147, 7},
 });
 
 // The list window (213 x 291).

@@ -216,8 +216,7 @@ QImage EqualizerBackground() {
             const qreal centre = EqSliderLeft(k) - place.Left + kEqSliderWidth / 2.0;
             p.drawText(QRectF(centre - 10, sliderBottom + 3, 20, 10), Qt::AlignCenter, kBands[k - 1]);
         }
-        const qreal preamp = EqSliderLeft(17) - place.Left + kEqSliderWidth / 2.0;
-        p.drawText(QRectF(preamp - 12, sliderBottom + 3, 24, 10), Qt::AlignCenter, "PRE");
+        // Slider 17 moves but sets no gain: it gets no label.
     });
 }
 

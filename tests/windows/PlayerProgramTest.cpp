@@ -150,19 +150,22 @@ TEST_F(InstalledPlayerTest, TheWorkingFolderIsTheStartFolder) {
     EXPECT_TRUE(fs::exists(installed / "SvSysFile" / "DefaultConf.scf"));
 }
 
+// The first player is in its mini window (the main window hidden) when the second starts, and
+// ends by the mini window's close button.
 TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     testsupport::TempDir first, second;
     const std::string running = PlayerIn(first.path(),
-                                         "dump TForm1\n"
+                                         "click TForm1.ImgMini\n"
+                                         "dump TMinFrm\n"
                                          "wait 5000\n"
-                                         "click TForm1.ImgClose\n",
+                                         "click TMinFrm.ImgClose\n",
                                          "first");
     ASSERT_EQ(testsupport::RunCommand("(" + running + "; echo $? > first.rc) >/dev/null 2>&1 &"), 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty() &&
-           std::chrono::steady_clock::now() < until)
+    auto miniLine = [&] { return LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TMinFrm:"); };
+    while (miniLine().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty());
+    ASSERT_NE(miniLine().find("Visible=1"), std::string::npos) << miniLine();
 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(testsupport::RunCommand(PlayerIn(second.path(), "dump TForm1\n", "second")), 0);
@@ -173,6 +176,7 @@ TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     while (!fs::exists(first / "first.rc") && std::chrono::steady_clock::now() < until + std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(testsupport::ReadFileBytes(first / "first.rc"), "0\n");
+    EXPECT_TRUE(fs::exists(first / "SvSysFile" / "Conf.scf"));  // the mini close button saved
 }
 
 TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {

@@ -208,7 +208,7 @@ TEST_F(PlaylistBoxTest, HintsOpenJustUnderTheHoveredLine) {
     // With the main window hidden the list window's line and text count.
     Form1->Hide();
     Vantir->HoverIndex = 1;
-    Vantir->ListHintText = "from the list window";
+    ListHintText = "from the list window";
     info.HintControl = Vantir->ListBox6;
     ShowHintHandler(text, canShow, info);
     EXPECT_EQ(text, "from the list window");
