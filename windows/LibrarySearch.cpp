@@ -25,10 +25,9 @@ std::string SearchLowerCase(std::string_view text) { return Utf8LowerCase(text, 
 const std::string& TLoweredColumn::Of(size_t row, const std::string& text) {
     if (row >= entries_.size()) entries_.resize(row + 1);
     Entry& entry = entries_[row];
-    if (!entry.made || entry.source != text) {
+    if (entry.source != text) {
         entry.source = text;
         entry.lowered = SearchLowerCase(text);
-        entry.made = true;
     }
     return entry.lowered;
 }

@@ -26,8 +26,7 @@ public:
 private:
     struct Entry {
         std::string source;
-        std::string lowered;
-        bool made = false;
+        std::string lowered;  // of source; an empty text's is empty
     };
     std::vector<Entry> entries_;
 };

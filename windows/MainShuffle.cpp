@@ -1,4 +1,6 @@
 // The random fill of the main window: the shuffle button and its menu of sources.
+#include <algorithm>
+
 #include "library/LibraryFiles.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
@@ -46,16 +48,21 @@ std::array<TMenuItem*, 9> TForm1::ShuffleSources() const {
 }
 
 void TForm1::ImgShuffleClick(TObject*) {
+    // The sources in the order of ShuffleSources().
     static constexpr TShuffleSource kSources[] = {
-        TShuffleSource::Library,    TShuffleSource::Rus,    TShuffleSource::Eng,
+        TShuffleSource::Library,      TShuffleSource::Rus,         TShuffleSource::Eng,
         TShuffleSource::ActiveArtist, TShuffleSource::ActiveAlbum, TShuffleSource::Library100,
-        TShuffleSource::Rus100,     TShuffleSource::Eng100, TShuffleSource::Playlist};
-    TShuffleSource source = TShuffleSource::None;
+        TShuffleSource::Rus100,       TShuffleSource::Eng100,      TShuffleSource::Playlist};
     const auto items = ShuffleSources();
-    for (size_t k = 0; k < items.size() && source == TShuffleSource::None; ++k)
-        if (items[k]->Checked()) source = kSources[k];
-    const TShuffleInputs inputs{ReadLibraryForFill, &SongRows,          SongCount, &AlbumSongRows, AlbumSongCount,
-                                ListBox1->ItemIndex() >= 0 || ListBox2->ItemIndex() >= 0};
+    const auto checked = std::find_if(items.begin(), items.end(), [](const TMenuItem* item) { return item->Checked(); });
+    const TShuffleSource source = checked == items.end() ? TShuffleSource::None : kSources[checked - items.begin()];
+    TShuffleInputs inputs;
+    inputs.ReadLibrary = ReadLibraryForFill;
+    inputs.SongRows = &SongRows;
+    inputs.SongCount = SongCount;
+    inputs.AlbumSongRows = &AlbumSongRows;
+    inputs.AlbumSongCount = AlbumSongCount;
+    inputs.ArtistLineSelected = ListBox1->ItemIndex() >= 0 || ListBox2->ItemIndex() >= 0;
     ShuffleFill(Model, *this, source, ShuffleShares, inputs);
 }
 
