@@ -17,9 +17,6 @@ namespace {
 std::atomic<uint64_t> lastWorkerId{0};
 
 constexpr double kBytesPerMegabyte = 1048576.0;
-// Staged copies are synced and renamed into place in batches of at most this many songs or bytes.
-constexpr size_t kBatchSongs = 64;
-constexpr uint64_t kBatchBytes = uint64_t(64) << 20;
 
 constexpr std::string_view kReplacedByComma = "\"#$%&*./:;<>?@[\\]^`{|}~";
 

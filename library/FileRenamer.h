@@ -60,6 +60,11 @@ enum TCopyNameMode { kNameTitle = 0, kNameTrackTitle = 1, kNameArtistTitle = 2, 
 
 class TFileRenamer : public TThread {
 public:
+    // Copies are synced and renamed into place in batches of at most this many songs or bytes;
+    // a song counts as copied once its batch is in place.
+    static constexpr size_t kBatchSongs = 256;
+    static constexpr uint64_t kBatchBytes = uint64_t(256) << 20;
+
     // Created suspended; Start runs it.
     TFileRenamer();
     ~TFileRenamer() override;

@@ -202,7 +202,6 @@ void TSorvekTagFinder::Stop() {
 void TSorvekTagFinder::NewJob() {
     ScanJob = std::make_unique<CTagAndLib>();
     jobEnd_.reset();
-    ScanJob->SetNoFilesBox(Id(CheckBox1));
     ScanJob->RunScaner = true;
     ScanJob->RunArtistCreater = true;
     ScanJob->RunQsort = true;
@@ -265,7 +264,6 @@ void TSorvekTagFinder::StartDrop(const TDrop& drop) {
 void TSorvekTagFinder::Button2Click(TObject*) { Edit1->SetText(SelectMusicFolder()); }
 
 void TSorvekTagFinder::Button3Click(TObject*) {
-    Edit1->SetText("");
     std::string roots;
     const DWORD drives = GetLogicalDrives();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {

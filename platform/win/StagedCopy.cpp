@@ -83,7 +83,10 @@ bool TStagedCopies::Stage(const fs::path& source, const fs::path& target, std::e
         return false;
     }
     uint64_t copied = 0;
-    if (!CopyBytes(from.fd, out.fd, copied) || ::close(std::exchange(out.fd, -1)) != 0) {
+    const bool written = CopyBytes(from.fd, out.fd, copied);
+    // The disk starts on the copy while the next one is made; the commit waits for it.
+    if (written) ::sync_file_range(out.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (!written || ::close(std::exchange(out.fd, -1)) != 0) {
         ec.assign(errno, std::generic_category());
         ::unlink(temp.c_str());
         return false;

@@ -2,27 +2,17 @@
 // completion texts, and Start and Stop with their waits.
 #include "tests/windows/PlayerWindowsFixture.h"
 
-#include <thread>
-
 #include "platform/vcl/Dialogs.h"
 #include "windows/CopyringFiles.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
 class CopyWindowTest : public PlayerWindowsTest {
 protected:
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            Application.ProcessMessages();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
-    }
     // count songs of Artist k as files in the start folder, in the active playlist.
     void PlaylistOf(int count, bool lastMissing = false) {
         std::vector<TSongRow> rows;
@@ -121,20 +111,27 @@ TEST_F(CopyWindowTest, AStoppedCopyKeepsStartDisabledUntilItsWorkerHasEnded) {
 }
 
 TEST_F(CopyWindowTest, ACopyOnScreenMidRun) {
-    PlaylistOf(150);
+    const int batch = int(TFileRenamer::kBatchSongs), pauseAt = batch + 40;
+    PlaylistOf(batch + 100);
     fs::create_directory(out);
     Form2->ePath_Copy->SetText(out.string());
     Form2->PrepareWorker = [&](TFileRenamer& worker) {
-        worker.BeforeSong = [&](size_t song) {
-            if (song == 100) worker.SetPaused(true);
+        worker.BeforeSong = [&worker, pauseAt](size_t song) {
+            if (song == size_t(pauseAt)) worker.SetPaused(true);
         };
     };
     TDialogScript dialogs;
     Form2->Show();
     Form2->Button2Click(Form2->Button2);
-    ASSERT_TRUE(PumpUntil([] { return Form2->Edit2->Text() == "64"; }));
+    // Paused before song pauseAt; the songs before it are copied, the first batch shown as done.
+    ASSERT_TRUE(PumpUntil([&] { return CopyThread->IsPaused() && Form2->Edit2->Text() == std::to_string(batch); }));
     const fs::path shots = testsupport::BinaryDir() / "screenshots";
     fs::create_directories(shots);
     EXPECT_TRUE(Form2->grab().save(QString::fromStdString((shots / "copy-window-running.png").string()), "PNG"));
-    // The exit stops the copy between songs and waits for the worker.
+    // The exit stops the paused copy and waits for its worker.
+    delete Form2;
+    EXPECT_FALSE(CopyThread);
+    int copied = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) copied += entry.is_regular_file();
+    EXPECT_EQ(copied, pauseAt);  // the songs before the pause, none after
 }

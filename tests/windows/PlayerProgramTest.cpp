@@ -193,6 +193,8 @@ TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
                                      "dump SorvekTagFinder.Button1\n"
                                      "waitfor 60000 SorvekTagFinder.Button1 Caption=\"Start\"\n"
                                      "dump SorvekTagFinder.FilesCounter\n"
+                                     "dump TForm1.ListBox1\n"
+                                     "dump TForm1.ListBox2\n"
                                      "click TForm1.ImgClose\n",
                                      "scan");
     EXPECT_EQ(testsupport::RunCommand(run), 0) << testsupport::ReadFileBytes(folder / "scan.err");
@@ -200,6 +202,13 @@ TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
     EXPECT_NE(LineStarting(output, "SorvekTagFinder.Button1:").find("Caption=\"Stop\""), std::string::npos) << output;
     EXPECT_NE(output.find("dialog \"Addition of files in library is finished successfully\""), std::string::npos) << output;
     EXPECT_NE(LineStarting(output, "SorvekTagFinder.FilesCounter:").find("Text=\"0\""), std::string::npos) << output;
+    // The artist panels were read again from the new library: its two artists between them.
+    auto count = [&](const std::string& panel) {
+        const std::string line = LineStarting(output, panel);
+        const size_t at = line.find(" Count=");
+        return at == std::string::npos ? -1 : std::stoi(line.substr(at + 7));
+    };
+    EXPECT_EQ(count("TForm1.ListBox1:") + count("TForm1.ListBox2:"), 2) << output;
     const fs::path library = folder / "Library" / "LB1";
     const std::string songs = testsupport::ReadFileBytes(library / "allsong.sft");
     EXPECT_NE(songs.find("Rain on Glass"), std::string::npos) << songs;

@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "library/LibraryFiles.h"
 #include "platform/vcl/Dialogs.h"
@@ -16,7 +15,6 @@
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,13 +55,6 @@ protected:
     void TearDown() override {
         if (hold) hold->Release();
         PlayerWindowsTest::TearDown();
-    }
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            Application.ProcessMessages();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
     }
     // A folder of songs by "Artist k" below the start folder.
     fs::path Songs(const std::string& folder, int count, int first = 0) {
@@ -327,6 +318,21 @@ TEST_F(ScanWindowTest, NoFileFoundLeavesTheLibraryUntouched) {
     EXPECT_EQ(ReadFileBytes(Library("LB1") / kAllSongsFile), "old\r\n");
     EXPECT_EQ(ReadFileBytes(Library("LB1") / kPathsFile), "/old.mp3\r\n");
     EXPECT_FALSE(window->CheckBox1->Checked());
+    EXPECT_TRUE(OptionsEnabled());
+}
+
+TEST_F(ScanWindowTest, AJobThatFailsSaysSoAndLeavesTheLibrary) {
+    WriteFileBytes(Library("LB1") / kPathsFile, "/old.mp3\r\n");
+    fs::create_directories(Library("LB1") / kAllSongsFile);  // cannot be read as the song list
+    TDialogScript dialogs;
+    window->RadioButton2->SetChecked(true);
+    window->Edit1->SetText(Songs("music", 1).string());
+    window->Button1Click(window->Button1);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].caption, "Addition of files in library has failed");
+    EXPECT_NE(dialogs.Asked()[0].text.find(kAllSongsFile), std::string::npos) << dialogs.Asked()[0].text;
+    EXPECT_EQ(ReadFileBytes(Library("LB1") / kPathsFile), "/old.mp3\r\n");
     EXPECT_TRUE(OptionsEnabled());
 }
 
