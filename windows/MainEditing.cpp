@@ -43,6 +43,7 @@ void TForm1::BindEditingEvents() {
     };
     ListBox5->OnDragDrop = [this](TObject* s, TObject* source, int x, int y) { ListBox5DragDrop(s, source, x, y); };
     ListBox5->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ListBox5MouseMove(s, sh, x, y); };
+    ListBox5->OnMouseLeave = [this](TObject*) { HoverIndex = PlaylistHoverLine = -1; };
     ListBox5->OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState sh) { ListBox5KeyDown(s, key, sh); };
     ImgPlistSortBy->OnClick = [this](TObject* s) { ImgPlistSortByClick(s); };
     const std::pair<TMenuItem*, int32_t> sorts[] = {

@@ -276,10 +276,14 @@ void TForm1::FillPlaylistBox(int32_t from, int32_t first, int32_t last) {
     const TMasPLayList& list = List();
     const TPlaylistLineStyle style = LineStyle();
     last = std::min<int32_t>(last, int32_t(list.Rows.size()) - 1);
-    for (int32_t k = std::max(first, 1); k <= last; ++k) {
-        const std::string text = FilledLineText(list.Rows[size_t(k)], k, style);
-        if (from < first) ForBothBoxes(ListBox5, [&](TCListBox& box) { box.Items().Add(text); });
-        else WriteBoxLine(k - 1, text);
+    if (from < first) {
+        std::vector<std::string> texts;
+        texts.reserve(size_t(std::max(last - first + 1, 0)));
+        for (int32_t k = std::max(first, 1); k <= last; ++k) texts.push_back(FilledLineText(list.Rows[size_t(k)], k, style));
+        if (Vantir) Vantir->ListBox6->Items().AddStrings(texts);
+        ListBox5->Items().AddStrings(std::move(texts));
+    } else {
+        for (int32_t k = std::max(first, 1); k <= last; ++k) WriteBoxLine(k - 1, FilledLineText(list.Rows[size_t(k)], k, style));
     }
     ZBKScrollerVr5->SetMax(ScrollMaximum(*ListBox5));
     if (Vantir) Vantir->ZBKScrollerVr6->SetMax(ScrollMaximum(*Vantir->ListBox6));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "platform/vcl/ComCtrls.h"
@@ -32,32 +33,46 @@ std::string NumberedLines(int count) {
     return text;
 }
 
-// Every text of the windows, by component: captions, hints, menu captions, radio items and tree
-// nodes.
-std::vector<std::string> WindowTexts(
-    std::initializer_list<TForm*> forms = {Form1, MinFrm, SorvekPreferences, Form2, SorvekTagFinder}) {
-    std::vector<std::string> texts;
-    for (TForm* form : forms) {
-        texts.push_back(form->Name() + ":" + form->Caption());
-        for (QObject* object : form->findChildren<QObject*>()) {
-            auto* c = dynamic_cast<TControl*>(object);
-            if (auto* item = dynamic_cast<TMenuItem*>(object)) texts.push_back(item->Name() + ":" + item->Caption());
-            if (!c) continue;
-            texts.push_back(c->Name() + ":" + c->Caption() + "|" + c->Hint());
-            if (auto* group = dynamic_cast<TRadioGroup*>(c))
-                for (const std::string& item : group->Items()) texts.push_back(c->Name() + " item:" + item);
-            if (auto* tree = dynamic_cast<TTreeView*>(c))
-                for (int k = 0; k < tree->TopCount(); ++k) texts.push_back("node:" + tree->TopItem(k)->Text());
-        }
+// Every text of a window, each with the component and property it is in: captions, hints, menu
+// captions, radio items and tree nodes.
+std::vector<std::pair<std::string, std::string>> TextsOf(TForm* form) {
+    std::vector<std::pair<std::string, std::string>> texts{{form->Name(), form->Caption()}};
+    for (QObject* object : form->findChildren<QObject*>()) {
+        if (auto* item = dynamic_cast<TMenuItem*>(object)) texts.emplace_back(item->Name(), item->Caption());
+        auto* c = dynamic_cast<TControl*>(object);
+        if (!c) continue;
+        texts.emplace_back(c->Name(), c->Caption());
+        texts.emplace_back(c->Name() + " hint", c->Hint());
+        if (auto* group = dynamic_cast<TRadioGroup*>(c))
+            for (const std::string& item : group->Items()) texts.emplace_back(c->Name() + " item", item);
+        if (auto* tree = dynamic_cast<TTreeView*>(c))
+            for (int k = 0; k < tree->TopCount(); ++k) texts.emplace_back("node", tree->TopItem(k)->Text());
     }
     return texts;
 }
 
-bool MainWindowHasText(const std::string& text) {
-    for (const std::string& t : WindowTexts({Form1}))
-        if (t.ends_with(":" + text) || t.ends_with("|" + text) || t.find(":" + text + "|") != std::string::npos)
-            return true;
-    return false;
+std::vector<std::pair<std::string, std::string>> WindowTexts() {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(MinFrm), static_cast<TForm*>(SorvekPreferences),
+                        static_cast<TForm*>(Form2), static_cast<TForm*>(SorvekTagFinder)})
+        for (auto& text : TextsOf(form)) texts.push_back(std::move(text));
+    return texts;
+}
+
+// The k of every text "L<k>" a window shows.
+std::set<int> LinesShown(TForm* form) {
+    std::set<int> lines;
+    for (const auto& [where, text] : TextsOf(form))
+        if (text.size() > 1 && text[0] == 'L' && text.find_first_not_of("0123456789", 1) == std::string::npos)
+            lines.insert(std::stoi(text.substr(1)));
+    return lines;
+}
+
+std::set<int> Lines(int first, int last, std::initializer_list<int> without = {}) {
+    std::set<int> lines;
+    for (int k = first; k <= last; ++k) lines.insert(k);
+    for (int k : without) lines.erase(k);
+    return lines;
 }
 
 // The descriptors of this process that name a language file.
@@ -112,7 +127,11 @@ TEST_F(LanguageTest, EachLineGoesToItsComponent) {
     EXPECT_EQ(Form1->CmdSearch->Text(), "");
     EXPECT_EQ(Form1->mRepeatAllPlayList->Caption(), "L51");
     EXPECT_EQ(Form1->ImgPref->Hint(), "L72");
-    for (const char* unused : {"L69", "L70", "L71", "L76"}) EXPECT_FALSE(MainWindowHasText(unused)) << unused;
+    EXPECT_EQ(Form1->mByAZsong->Caption(), "L15");
+    EXPECT_EQ(Form1->ByFileName1->Caption(), "L20");
+    EXPECT_EQ(Form1->mConsistof->Caption(), "L47");
+    EXPECT_EQ(Form1->mShuffPlist->Caption(), "L64");
+    EXPECT_EQ(Form1->PlayListFileCoper1->Caption(), "L75");
     EXPECT_EQ(Form1->RestoreItem->Caption(), "&Восстановить");  // fixed texts
     EXPECT_EQ(Form1->FileExitItem1->Caption(), "Выход");
 
@@ -155,6 +174,13 @@ TEST_F(LanguageTest, EachLineGoesToItsComponent) {
     EXPECT_EQ(SorvekTagFinder->Button4->Caption(), "L15");
     EXPECT_EQ(SorvekTagFinder->GroupBox2->Caption(), "L17");
     EXPECT_EQ(SorvekTagFinder->UpdatingLibrary->Caption(), "L29");
+
+    // Every line lands somewhere, but for the items that are not built and the busy captions.
+    EXPECT_EQ(LinesShown(Form1), Lines(1, 75, {69, 70, 71}));
+    EXPECT_EQ(LinesShown(MinFrm), Lines(1, 10));
+    EXPECT_EQ(LinesShown(SorvekPreferences), Lines(1, 100));
+    EXPECT_EQ(LinesShown(Form2), Lines(1, 32, {19, 21}));
+    EXPECT_EQ(LinesShown(SorvekTagFinder), Lines(1, 29, {14, 16}));
 }
 
 TEST_F(LanguageTest, TheButtonsOfARunningCopyTakeTheEntriesOfItsState) {
@@ -190,7 +216,7 @@ TEST_F(LanguageTest, TheButtonsOfARunningCopyTakeTheEntriesOfItsState) {
 
 TEST_F(LanguageTest, EnglishThenRussianLeavesExactlyTheRussianTexts) {
     options().GLanguage->SetItemIndex(0);
-    const std::vector<std::string> russian = WindowTexts();
+    const auto russian = WindowTexts();
     EXPECT_EQ(options().Caption(), "Настройки");
     EXPECT_EQ(options().TreeView1->TopItem(6)->Text(), "О программе");
     EXPECT_EQ(Form1->ImgTray->Hint(), "Свернуть в трей");

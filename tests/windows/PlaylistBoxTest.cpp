@@ -179,6 +179,10 @@ TEST_F(PlaylistBoxTest, HintsOpenJustUnderTheHoveredLine) {
     SendHover(box(), {10, box()->ItemRect(2).Bottom + 10});
     EXPECT_EQ(PlaylistHoverLine, -1);
     EXPECT_EQ(Form1->HintText, "");
+    Hover(OnLine(0));
+    SendMouseLeave(box());
+    EXPECT_EQ(PlaylistHoverLine, -1);
+    EXPECT_EQ(Form1->HoverIndex, -1);
 
     // Other controls keep their hints; outside the box the text stays as prepared.
     std::string text = "prepared";
@@ -194,7 +198,8 @@ TEST_F(PlaylistBoxTest, HintsOpenJustUnderTheHoveredLine) {
     EXPECT_EQ(text, "prepared");
     info.CursorPos = box()->ClientToScreen({box()->Width(), box()->Height()});  // the edge counts
     ShowHintHandler(text, canShow, info);
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(text, Form1->HintText);
+    EXPECT_EQ(info.HintPos, box()->ClientToScreen({-1, -3}));  // no line hovered: at the box's top
 
     // The song panel's hint opens the same way.
     UseSongPanel();

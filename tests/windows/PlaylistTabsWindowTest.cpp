@@ -1,10 +1,15 @@
 // The playlist tabs of the main window over a disc image in drive D.
 #include <cstdlib>
+#include <thread>
 
 #include "platform/vcl/Input.h"
 #include "tests/support/CdImage.h"
 #include "tests/windows/PlayerWindowsFixture.h"
+#include "platform/win/ApolloProtocol.h"
+#include "platform/win/WindowBus.h"
 #include "windows/Configuration.h"
+#include "windows/PluginInstall.h"
+#include "windows/Sorvek_Preferences.h"
 
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;
@@ -40,6 +45,48 @@ protected:
 };
 
 }  // namespace
+
+// The external player selected, in the start folder, on a bus of this test's own.
+class ExternalPlayerTabsTest : public PlaylistTabsWindowTest {
+protected:
+    void PrepareStartFolder() override {
+        PlaylistTabsWindowTest::PrepareStartFolder();
+        std::filesystem::create_directories(start / "Apollo" / kApolloPluginFolder);
+        std::filesystem::create_directories(start / "ForApollo");
+        std::filesystem::copy_file(APOLLO_PROGRAM, start / "Apollo" / "apollo");
+        std::filesystem::copy_file(TARNWELL_PLUGIN, start / "ForApollo" / kPluginFileName);
+        std::filesystem::create_directories(start / "bus");
+        std::filesystem::permissions(start / "bus", std::filesystem::perms::owner_all);
+        ::setenv("SORVEK_BUS_DIR", (start / "bus").c_str(), 1);
+    }
+    void TearDown() override {
+        PlaylistTabsWindowTest::TearDown();
+        // The player the front started hidden ends with it.
+        EXPECT_TRUE(Gone());
+    }
+    static bool Gone() {
+        for (int i = 0; i < 200; ++i, std::this_thread::sleep_for(50ms))
+            if (FindWindow(kApolloMainWindowClass, nullptr) == kNoWindow) return true;
+        return false;
+    }
+};
+
+TEST_F(ExternalPlayerTabsTest, TheCdTabInstallsThePlugInIntoTheExternalPlayerOnce) {
+    SorvekPreferences->gPath_Apollo->SetText((start / "Apollo" / "apollo").string());
+    SorvekPreferences->En_Apollo->SetChecked(true);
+    const HWND first = FindWindow(kApolloMainWindowClass, nullptr);
+    ASSERT_NE(first, kNoWindow);
+    PressTab(50);
+    EXPECT_TRUE(std::filesystem::exists(start / "Apollo" / kApolloPluginFolder / kPluginFileName));
+    const HWND second = FindWindow(kApolloMainWindowClass, nullptr);
+    EXPECT_NE(second, kNoWindow);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(list().Count, 3);
+    // With the plug-in in place the player is neither closed nor started again.
+    PressTab(10);
+    PressTab(50);
+    EXPECT_EQ(FindWindow(kApolloMainWindowClass, nullptr), second);
+}
 
 TEST_F(PlaylistTabsWindowTest, TheTabImageChoosesByThirdsAndExchangesSlots) {
     SetLineOptions(true, true);
