@@ -14,7 +14,6 @@
 #include "windows/MainChrome.h"
 #include "windows/Main.h"
 #include "windows/CopyringFiles.h"
-#include "windows/OtherWindows.h"
 #include "windows/RandomFill.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"

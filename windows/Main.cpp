@@ -112,8 +112,8 @@ TForm1::TForm1() : TForm("TForm1") {
     SetBounds(0, 0, kMainWidth, kMainHeight);
     CreateComponents();
     CreateMenus();
-    CreateTrayMenu();
     SetUpPanels();
+    CreateTrayMenu();
     CreateSearchMenu();
     CreateShuffleMenu();
     BindEvents();
@@ -361,10 +361,10 @@ void TForm1::BindEvents() {
     for (TControl* handle : {static_cast<TControl*>(this), static_cast<TControl*>(imgLeftLine),
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
-    BindEditingEvents();
-    BindTabEvents();
     BindChromeEvents();
     BindButtonEvents();
+    BindEditingEvents();
+    BindTabEvents();
 }
 
 void TForm1::DoCreate() {

@@ -12,7 +12,7 @@
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
-#include "windows/OtherWindows.h"
+#include "windows/Welcome1.h"
 #include "windows/Sorvek_Preferences.h"
 #include "windows/Sorvek_Tag_Finder.h"
 #include "windows/Vintar.h"
@@ -94,14 +94,14 @@ void TForm1::BindButtonEvents() {
     Timer4 = new TTimer(this);
     Timer4->SetName("Timer4");
     Timer4->SetInterval(kFirstRunDelay);
-    Timer4->OnTimer = [this](TObject* sender) { Timer4Timer(sender); };
-    ImgLibrary->OnClick = [this](TObject* sender) { ImgLibraryClick(sender); };
-    ImgPref->OnClick = [this](TObject* sender) { ImgPrefClick(sender); };
-    ImgMini->OnClick = [this](TObject* sender) { ImgMiniClick(sender); };
-    ImgHelp->OnClick = [this](TObject* sender) { ImgHelpClick(sender); };
-    ImgEqualizer->OnClick = [this](TObject* sender) { ImgEqualizerClick(sender); };
-    PlayListFileCoper1->OnClick = [this](TObject* sender) { PlayListFileCoper1Click(sender); };
-    PlayListFileCoper2->OnClick = [this](TObject* sender) { PlayListFileCoper2Click(sender); };
+    Timer4->OnTimer = Bound(&TForm1::Timer4Timer);
+    ImgLibrary->OnClick = Bound(&TForm1::ImgLibraryClick);
+    ImgPref->OnClick = Bound(&TForm1::ImgPrefClick);
+    ImgMini->OnClick = Bound(&TForm1::ImgMiniClick);
+    ImgHelp->OnClick = Bound(&TForm1::ImgHelpClick);
+    ImgEqualizer->OnClick = Bound(&TForm1::ImgEqualizerClick);
+    PlayListFileCoper1->OnClick = Bound(&TForm1::PlayListFileCoper1Click);
+    PlayListFileCoper2->OnClick = Bound(&TForm1::PlayListFileCoper2Click);
     OnDropFiles = [this](TObject*, const std::vector<std::string>& names) { WMDropFiles(names); };
     DragAcceptFiles(true);
 }

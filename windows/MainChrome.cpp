@@ -205,7 +205,7 @@ void TForm1::BindChromeEvents() {
     BindResizeHandle(imgRigthLine, rightDrag_, &TForm1::imgRigthLineDragOver, true);
     BindResizeHandle(ImgNizCenter, bottomDrag_, &TForm1::ImgNizCenterDragOver, false);
     BindResizeHandle(ImgNizPravo, cornerDrag_, &TForm1::ImgNizPravoDragOver, true);
-    ImgNizPravo->OnClick = [this](TObject* sender) { ImgNizPravoClick(sender); };
-    ImgFullScreen->OnClick = [this](TObject* sender) { ImgFullScreenClick(sender); };
-    OnActivate = [this](TObject* sender) { FormActivate(sender); };
+    ImgNizPravo->OnClick = Bound(&TForm1::ImgNizPravoClick);
+    ImgFullScreen->OnClick = Bound(&TForm1::ImgFullScreenClick);
+    OnActivate = Bound(&TForm1::FormActivate);
 }

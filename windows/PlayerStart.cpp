@@ -8,7 +8,7 @@
 #include "windows/MainTabs.h"
 #include "windows/MiniForm.h"
 #include "windows/CopyringFiles.h"
-#include "windows/OtherWindows.h"
+#include "windows/Welcome1.h"
 #include "windows/Sorvek_Tag_Finder.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/Sorvek_Preferences.h"

@@ -14,7 +14,7 @@
 #include "windows/CopyringFiles.h"
 #include "windows/Eq.h"
 #include "windows/MiniForm.h"
-#include "windows/OtherWindows.h"
+#include "windows/Welcome1.h"
 #include "windows/Sorvek_Preferences.h"
 #include "windows/Sorvek_Tag_Finder.h"
 #include "windows/Vintar.h"

@@ -8,6 +8,7 @@
 #include "tests/windows/ConfigFixtures.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
+#include "windows/LibraryPanels.h"
 #include "windows/MainChrome.h"
 #include "windows/MiniForm.h"
 
@@ -129,10 +130,9 @@ TEST_F(MainChromeTest, FullScreenFillsAGivenScreenAndReturnsWithMergeAndSplitBet
         EXPECT_EQ(SkinOnScreen(), QRect(0, 0, 1024, 768)) << larger;
 
         const int artistColumn = Form1->ListBox2->Width() + Form1->ZBKScrollerVr2->Width();
-        WidenChrome(-artistColumn);  // the panels merged and split again
-        Form1->ApplyWindowShape();
-        WidenChrome(artistColumn);
-        Form1->ApplyWindowShape();
+        MergeArtistPanels();
+        EXPECT_EQ(Form1->Width(), 1024 + 10 - artistColumn);
+        SplitArtistPanels();
         Form1->FullScreenOn = false;
         Form1->SetFullScreen(false, 1024, 768);
         EXPECT_EQ(Bounds(), normal) << larger;
