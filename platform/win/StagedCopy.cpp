@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -15,6 +17,26 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<uint64_t> lastTemp{0};
+constexpr std::string_view kTempPrefix = ".sorvek-copy-";
+
+// The writer's process id in a temporary copy's name ".sorvek-copy-<pid>-<n>", or 0.
+pid_t WriterOf(std::string_view name) {
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return 0;
+    const std::string rest(name.substr(kTempPrefix.size()));
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    return pid > 0 && *end == '-' ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary copies of writers that are gone (a copy killed mid-song).
+void RemoveAbandonedCopies(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t writer = WriterOf(it->path().filename().string());
+        if (writer != 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH && it->is_regular_file(ec))
+            ::unlink(it->path().c_str());
+    }
+}
 
 // Closes a descriptor when it goes.
 struct TFd {
@@ -76,7 +98,9 @@ bool TStagedCopies::Stage(const fs::path& source, const fs::path& target, std::e
         ec = std::make_error_code(std::errc::is_a_directory);
         return false;
     }
-    const fs::path temp = to.parent_path() / (".sorvek-copy-" + std::to_string(::getpid()) + "-" + std::to_string(++lastTemp));
+    if (cleanedFolders_.insert(to.parent_path()).second) RemoveAbandonedCopies(to.parent_path());
+    const fs::path temp =
+        to.parent_path() / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++lastTemp));
     TFd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (out.fd < 0) {
         ec.assign(errno, std::generic_category());

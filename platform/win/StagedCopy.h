@@ -2,9 +2,11 @@
 // Copies files so that no cut copy ever lies under a target name: each copy is written into a
 // hidden temporary file beside its target, and a batch of them is synced to disk once and then
 // renamed into place, in the order they were staged (so a later copy to the same target wins).
+// The first copy into a folder removes the temporary files a killed copier left there.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,5 +37,6 @@ private:
         std::filesystem::path temp, target;
     };
     std::vector<TStaged> staged_;
+    std::set<std::filesystem::path> cleanedFolders_;
     uint64_t bytes_ = 0;
 };

@@ -305,4 +305,13 @@ TEST(FileRenamer, ACopyKilledMidSongLeavesNoCutFileUnderTheTargetName) {
     ::waitpid(child, &status, 0);
     ::close(pipe);
     EXPECT_EQ(ReadFileBytes(target), "the old song");
+
+    // The next copy into the folder takes the killed copier's leftover away.
+    WriteFileBytes(temp / "other.mp3", "other");
+    TStagedCopies copies;
+    std::error_code ec;
+    ASSERT_TRUE(copies.Stage(temp / "other.mp3", temp / "Other.mp3", ec));
+    copies.Commit([](size_t, bool) {});
+    EXPECT_FALSE(copiedSoFar());
+    EXPECT_EQ(ReadFileBytes(temp / "Other.mp3"), "other");
 }
