@@ -15,17 +15,20 @@ namespace {
 constexpr int kDistributionSeparate = 0;
 constexpr int kOrientationEnglishLeft = 1;
 
+}  // namespace
+
 bool OnePanel() { return SorvekPreferences && SorvekPreferences->Art_Pnl_Distribution->ItemIndex() != kDistributionSeparate; }
 
 bool RussianLeft() {
     return !SorvekPreferences || SorvekPreferences->Art_Pnl_Orientation->ItemIndex() != kOrientationEnglishLeft;
 }
 
-// The bar at the top with the range of the panel's lines.
 void ResetPanelBar(TPanelKind kind) {
     PanelScrollBar(kind)->SetPosition(0);
     PanelScrollBar(kind)->SetMax(ScrollMaximum(*PanelListBox(kind)));
 }
+
+namespace {
 
 // Every line of an artist panel numbered from the top, as its sorting left them.
 void NumberArtistPanel(TPanelKind kind) {

@@ -7,13 +7,10 @@
 #include "windows/LibrarySearch.h"
 #include "windows/Main.h"
 #include "windows/NumberedText.h"
-#include "windows/Sorvek_Preferences.h"
 
 namespace {
 
 constexpr int kArtistColumn = 0;
-constexpr int kDistributionSeparate = 0;
-constexpr int kOrientationEnglishLeft = 1;
 
 // What the searches keep between keystrokes: the artists found, and the lower-cased texts of
 // the tables searched over and over.
@@ -29,19 +26,15 @@ TSearchCache& Cache() {
     return cache;
 }
 
-bool OneArtistPanel() { return SorvekPreferences->Art_Pnl_Distribution->ItemIndex() != kDistributionSeparate; }
-
 TPanelKind PanelOfSide(TArtistSide side) {
-    const bool russianLeft = SorvekPreferences->Art_Pnl_Orientation->ItemIndex() != kOrientationEnglishLeft;
-    return (side == TArtistSide::Russian) == russianLeft ? pkLeftArtists : pkRightArtists;
+    return (side == TArtistSide::Russian) == RussianLeft() ? pkLeftArtists : pkRightArtists;
 }
 
 // One column of rows 1..count in a panel, numbered 1, 2, ... from the top whatever the panel's
 // numbering option says (a sorted artist panel is numbered in its sorted order); its bar at the
 // top with the range of the lines.
 void FillNumbered(TPanelKind kind, const masTag& rows, int column, int32_t count) {
-    TCListBox* box = PanelListBox(kind);
-    TStrings& lines = box->Items();
+    TStrings& lines = PanelListBox(kind)->Items();
     lines.Clear();
     const bool sorted = lines.Sorted();
     for (int32_t k = 1; k <= count; ++k) {
@@ -51,8 +44,7 @@ void FillNumbered(TPanelKind kind, const masTag& rows, int column, int32_t count
     if (sorted)
         for (int i = 0; i < lines.Count(); ++i) lines.Put(i, NumberedText(lines[i], i + 1));
     PanelNumbered[kind] = true;
-    PanelScrollBar(kind)->SetPosition(0);
-    PanelScrollBar(kind)->SetMax(ScrollMaximum(*box));
+    ResetPanelBar(kind);
 }
 
 // The all-songs cache read when stale. A missing or empty file leaves it stale, so the next
@@ -79,7 +71,7 @@ bool SearchArtists(const std::string& pattern, std::string_view mode) {
     TSearchCache& cache = Cache();
     int32_t found = 0;
     FilterRows(ArtistRows, ArtistCount, kArtistColumn, pattern, mode, cache.foundArtists, found, &cache.artists);
-    if (OneArtistPanel()) {
+    if (OnePanel()) {
         FillNumbered(pkLeftArtists, cache.foundArtists, kArtistColumn, found);
         return false;
     }
