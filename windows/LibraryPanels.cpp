@@ -1,5 +1,8 @@
 #include "windows/LibraryPanels.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "library/LibraryFiles.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
@@ -159,13 +162,14 @@ void FillAlbumBox() {
 void FillSongBox(const masTag& rows, int32_t count) { FillSongBox(rows, count, PanelNumberingOption(pkSongs)); }
 
 void FillSongBox(const masTag& rows, int32_t count, bool numbered) {
-    TStrings& lines = Form1->ListBox4->Items();
-    lines.Clear();
     PanelNumbered[pkSongs] = numbered;
+    std::vector<std::string> lines;
+    lines.reserve(size_t(std::max(count, 0)));
     for (int32_t k = 1; k <= count; ++k) {
         const std::string& title = rows[size_t(k)][scTitle];
-        lines.Add(numbered ? NumberedText(title, k) : title);
+        lines.push_back(numbered ? NumberedText(title, k) : title);
     }
+    Form1->ListBox4->Items().Assign(std::move(lines));
     ResetPanelBar(pkSongs);
 }
 

@@ -123,6 +123,18 @@ void TStrings::Assign(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) Add(line);
 }
 
+void TStrings::Assign(std::vector<std::string>&& lines) {
+    lines_.clear();
+    pending_.clear();
+    lines_.reserve(lines.size());
+    for (std::string& text : lines) {
+        std::string key = sorted_ ? KeyOf(text) : std::string();
+        lines_.push_back({std::move(text), std::move(key)});
+    }
+    if (sorted_) std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
+    if (OnCleared) OnCleared();
+}
+
 // ---- TCustomListBox
 
 TCustomListBox::TCustomListBox(TWinControl* parent) : TCustomControl(parent) {

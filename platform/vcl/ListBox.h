@@ -29,6 +29,8 @@ public:
     void SetSorted(bool sorted);
     std::vector<std::string> ToVector() const;
     void Assign(const std::vector<std::string>& lines);
+    // The same taking the texts, in one step: the owner hears of it as of a Clear.
+    void Assign(std::vector<std::string>&& lines);
 
     // The owner's view: where lines came and went.
     std::function<void(int index)> OnInserted;

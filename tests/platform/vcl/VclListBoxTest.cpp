@@ -38,6 +38,23 @@ TEST_F(ListBoxTest, SortedAddsGoAfterEqualLinesIgnoringCase) {
     EXPECT_EQ(list.Items().IndexOf("GAMMA"), 6);
 }
 
+TEST_F(ListBoxTest, TakenLinesReplaceAllAsAddsWould) {
+    for (bool sorted : {false, true}) {
+        list.SetSorted(sorted);
+        Fill(8);
+        list.SetItemIndex(5);
+        list.SetTopIndex(2);
+        const Lines texts = {"beta", "Alpha", "alpha", "Gamma", "ALPHA", "beta"};
+        list.Items().Assign(Lines(texts));
+        EXPECT_EQ(list.Items().ToVector(), sorted ? (Lines{"Alpha", "alpha", "ALPHA", "beta", "beta", "Gamma"}) : texts);
+        EXPECT_EQ(list.ItemIndex(), -1);
+        EXPECT_EQ(list.TopIndex(), 0);
+        list.Items().Add("Delta");
+        EXPECT_EQ(list.Items().IndexOf("delta"), sorted ? 5 : 6);
+        list.Items().Clear();
+    }
+}
+
 TEST_F(ListBoxTest, ItemIndexFromCodeFiresNothingAndOutOfRangeSelectsNone) {
     Fill(3);
     int clicks = 0;
