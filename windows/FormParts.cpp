@@ -55,6 +55,10 @@ std::string SkinFolderOf(const std::string& startFolder) {
     return (std::filesystem::path(startFolder) / "Pictures").string();
 }
 
+void KeepTopMostsRaised(TForm& form) {
+    form.OnShow = form.OnActivate = [](TObject*) { Application.RestoreTopMosts(); };
+}
+
 int32_t ScrollMaximum(const TCListBox& box) {
     return PanelScrollMaximum(box.Items().Count(), box.Height(), box.ItemHeight());
 }

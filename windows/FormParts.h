@@ -64,11 +64,25 @@ T* NamedControl(TWinControl* parent, std::string_view name) {
     return control;
 }
 
+// A named component of type T at a place on parent, with its caption unless empty.
+template <class T>
+T* Make(TWinControl* parent, std::string_view name, int left, int top, int width, int height,
+        const std::string& caption = {}) {
+    T* control = NamedControl<T>(parent, name);
+    control->SetBounds(left, top, width, height);
+    if (!caption.empty()) control->SetCaption(caption);
+    return control;
+}
+
 // A list bar or slider: vertical, on black, with the range and large step given.
 void SetUpVerticalBar(TZBKScrollerVr& bar, int max, int position, TTrk largeChange);
 
 // Cuts the form to the rounded rectangle from (left, top) to (right, bottom), 5 x 5 corners.
 void SetRoundedRegion(TForm& form, int left, int top, int right, int bottom);
+
+// A stay-on-top form that raises the stay-on-top forms when it is shown or activated (never
+// from a paint, so two overlapping ones cannot raise each other in turn).
+void KeepTopMostsRaised(TForm& form);
 
 // A borderless form of the player.
 void MakeBorderless(TForm& form, TColor color);

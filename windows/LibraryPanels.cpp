@@ -6,7 +6,7 @@
 #include "library/LibraryFiles.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
+#include "windows/MainChrome.h"
 #include "windows/Main.h"
 #include "windows/NumberedText.h"
 #include "windows/ScanLink.h"
@@ -169,7 +169,8 @@ void FillSongBox(const masTag& rows, int32_t count, bool numbered) {
         const std::string& title = rows[size_t(k)][scTitle];
         lines.push_back(numbered ? NumberedText(title, k) : title);
     }
-    Form1->ListBox4->Items().Assign(std::move(lines));
+    Form1->ListBox4->Items().Clear();
+    Form1->ListBox4->Items().AddStrings(std::move(lines));
     ResetPanelBar(pkSongs);
 }
 

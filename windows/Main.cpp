@@ -6,7 +6,6 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -114,13 +113,16 @@ TForm1::TForm1() : TForm("TForm1") {
     CreateComponents();
     CreateMenus();
     SetUpPanels();
+    CreateTrayMenu();
     CreateSearchMenu();
     CreateShuffleMenu();
     BindEvents();
     BindPanelEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1() {
+    LeaveDesktop();
     if (Form1 == this) {
         FollowThread.reset();
         SyncThread = nullptr;
@@ -292,6 +294,12 @@ void TForm1::CreateMenus() {
     AfterendTimer1 = Item(SleepOptions, "AfterendTimer1", "After end Timer");
     Afterendplaylist1->SetChecked(true);
     AfterendTimer1->Enabled = false;
+
+    SortByPList = Menu(this, "SortByPList");
+    ByTitle1 = Item(SortByPList, "ByTitle1", "By Title");
+    ByArtist1 = Item(SortByPList, "ByArtist1", "By Artist");
+    ByAlbom1 = Item(SortByPList, "ByAlbom1", "By Albom");
+    ByFileName1 = Item(SortByPList, "ByFileName1", "By FileName");
 }
 
 // The library panels' menus, and the artist panels keeping their lines sorted.
@@ -353,6 +361,10 @@ void TForm1::BindEvents() {
     for (TControl* handle : {static_cast<TControl*>(this), static_cast<TControl*>(imgLeftLine),
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
+    BindChromeEvents();
+    BindButtonEvents();
+    BindEditingEvents();
+    BindTabEvents();
 }
 
 void TForm1::DoCreate() {
@@ -365,6 +377,7 @@ void TForm1::DoCreate() {
     SetCaseInsensitiveRoot(AppDir);
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
+    ListBox4->SetShowHint(true);
     ListBox5->SetShowHint(true);
     ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;
@@ -375,6 +388,8 @@ void TForm1::DoCreate() {
     SetUpMarquee();
     List().QuickPlayStage = 1;
     Timer2->SetEnabled(true);
+    FromMini = false;
+    RegisterHotKeys();
     ApplyWindowShape();
     TForm::DoCreate();
 }
@@ -382,7 +397,7 @@ void TForm1::DoCreate() {
 void TForm1::DoDestroy() {
     FollowThread.reset();
     SyncThread = nullptr;
-    RemoveTrayIcon();
+    LeaveDesktop();
     TForm::DoDestroy();
 }
 

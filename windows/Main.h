@@ -5,8 +5,10 @@
 // hidden pictures the list bars and list boxes are drawn with.
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "controls/CListBox.h"
 #include "controls/MegaImage.h"
@@ -20,6 +22,8 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/Atoms.h"
+#include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
 #include "windows/PanelTables.h"
@@ -33,7 +37,7 @@ public:
 };
 
 // The ways of quitting that save the player's state.
-enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff };
+enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff, RebootCommand };
 
 inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
 inline constexpr const char* kApplicationTitle = "Sorvek";
@@ -80,6 +84,8 @@ public:
     TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
     TPopupMenu* SleepOptions;
     TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    TPopupMenu* SortByPList;
+    TMenuItem *ByTitle1, *ByArtist1, *ByAlbom1, *ByFileName1;
     // The library panels' menus: the song panel's and the playlist box's, the album and song orders.
     TPopupMenu *PopupMenu1, *PopupMenu2, *AlbSort, *SortSong;
     TMenuItem *SHowfilelocation1, *MenuItem1, *PlayListFileCoper1, *mByyear, *mByAz, *mByNomSong, *mByAZsong;
@@ -173,6 +179,21 @@ public:
     void ClearPlayList1Click(TObject* Sender);
     void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox5DblClick(TObject* Sender);
+    // Playlist editing: drops and moves, Delete, the sorts and the hover hints (MainEditing.cpp).
+    void ListBox5MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox5DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox5DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void ListBox5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ListBox5KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ImgPlistSortByClick(TObject* Sender);
+    void DropOnPlaylist(int32_t Target, int32_t Source);
+    void SortPlaylist(int32_t Column);
+    // The playlist tabs (MainTabs.cpp).
+    void Img2Pl1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2CDMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2PL2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SwitchTab(TPlaylistTab Name);
+    void SwitchSlots(TPlayMasiv& SaveTo, const TPlayMasiv& LoadFrom);
     // ---- The library panels.
     void ImgCDmp3LibrMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -241,8 +262,66 @@ public:
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
+    // ---- Keys and typed commands: Ctrl shortcuts, typing into CmdSearch from anywhere, and
+    // the commands Enter runs when its line begins with "\" or "/".
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, TKeyChar& Key);
+    void CmdSearchKeyPress(TObject* Sender, TKeyChar& Key);
+
+    // ---- The global hot keys and the notification-area icon.
+    TPopupMenu* TrayMenu;
+    TMenuItem *RestoreItem, *FileExitItem1;
+    void WndProc(TMessage& message) override;
+    void WMHotKey(TMessage& message);
+    void WMTrayIcon(TMessage& message);
+    void WMSysCommand(TMessage& message);
+    void AddTrayIcon(TForm* Form);
+    void RemoveTrayIcon(TForm* Form);
+    void HideAppWindows();
+    void ShowAppWindows();
+    // To the tray; without a notification area the window is minimised instead.
+    void MinimizeToTray();
+    void RestoreItemClick(TObject* Sender);
+    void FileExitItem1Click(TObject* Sender);
+    void ImgTrayClick(TObject* Sender);
+    // The atoms of "Hotkey1" ... "Hotkey8", the hot keys' identifiers.
+    const std::array<ATOM, 8>& HotKeyAtoms() const { return hotKeyAtoms_; }
+
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
+
+    // ---- The buttons that open the other windows, dropped files and the first-run check.
+    TTimer* Timer4;  // the first-run check, once, a second after start
+    void ImgLibraryClick(TObject* Sender);
+    void ImgPrefClick(TObject* Sender);
+    void ImgMiniClick(TObject* Sender);
+    void ImgHelpClick(TObject* Sender);
+    void ImgEqualizerClick(TObject* Sender);
+    void PlayListFileCoper1Click(TObject* Sender);
+    void PlayListFileCoper2Click(TObject* Sender);
+    void Timer4Timer(TObject* Sender);
+    // Files and folders dropped from the desktop go to the scan window.
+    void WMDropFiles(const std::vector<std::string>& names);
+    // The mini window shown with the list window's bar at its top; the main window hidden.
+    void ShowMiniWindow();
+
+    // ---- Chrome: resizing, full screen and the bounds before it.
+    bool FullScreenOn = false;
+    int NormalWidth = 0, NormalHeight = 0, NormalLeft = 0, NormalTop = 0;
+    // The places of the frame and panels as the components have them, and written back.
+    TChromeLayout Chrome() const;
+    void SetChrome(const TChromeLayout& layout);
+    void ImgFullScreenClick(TObject* Sender);
+    // Full screen on the primary screen, or on a screen of the size given.
+    void SetFullScreen(bool On);
+    void SetFullScreen(bool On, int screenWidth, int screenHeight);
+    void RestartAnalyser();
+    // The resize handles' drag steps, at the cursor's screen position.
+    void imgRigthLineDragOver(TPoint cursor);
+    void ImgNizCenterDragOver(TPoint cursor);
+    void ImgNizPravoDragOver(TPoint cursor);
+    void ImgNizPravoClick(TObject* Sender);
+    void FormActivate(TObject* Sender);
 
     // ---- The playlist boxes (the list window's box mirrors this one).
     void ClearPlaylistBoxes() override;
@@ -294,12 +373,21 @@ private:
     void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
     void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
+    void CreateTrayMenu();
+    void BindKeys();
+    void RegisterHotKeys();
+    // Unregisters the hot keys and removes the tray icon; again does nothing.
+    void LeaveDesktop();
+    void BindEditingEvents();
+    void BindTabEvents();
     void SetUpLists();
     void SetUpBars();
     void SetUpMarquee();
     TPlaylistLineStyle LineStyle() const;
     void WriteBoxLine(int32_t line, const std::string& text);
     void ShowPlayLook(bool pauseLook);
+    // The time texts of a stopped playlist: nothing played of its total.
+    void ShowStoppedTimes();
     void SetMaxOfSeekBars(int32_t seconds);
     void PlacedAtThumb(TLabel* label);
     void ToggleButton(TMegaImage* button);
@@ -307,8 +395,21 @@ private:
     void UserPlayPrologue();
     void SetMarqueeText(const std::string& text);
     void SetApplicationTitle(const std::string& title);
+    void BindChromeEvents();
+    void BindButtonEvents();
+
+    // A resize handle between its press and release.
+    struct TResizeDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+    };
+    void BindResizeHandle(TImage* handle, TResizeDrag& drag, void (TForm1::*dragOver)(TPoint), bool showsSearch);
+    TResizeDrag rightDrag_, bottomDrag_, cornerDrag_;
+    // What full screen added, taken off again when it ends.
+    std::optional<TChromeChange> fullScreenChange_;
 
     bool seekDragging_ = false;
+    std::array<ATOM, 8> hotKeyAtoms_{};
     std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes
     std::unique_ptr<TImagePictureSource> pictureSource_;
 };
@@ -319,6 +420,13 @@ extern TMasterEngine* Engine;
 extern TEngineSync* SyncThread;
 extern std::string AppDir;   // the start folder
 extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
+// True when the player went to the tray from the mini window, so coming back shows it again.
+extern bool FromMini;
+
+// Opens the help page of the start folder.
+void OpenHelpPage();
+// Shows a window and brings it to the front.
+void ShowInFront(TForm* form);
 
 // Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
 void CreateSyncThread();

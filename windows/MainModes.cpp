@@ -165,9 +165,11 @@ void TForm1::LoadPlaylist1Click(TObject*) {
     OpenDialog1->Title = std::string(kLoadPlaylistCaption);
     if (!OpenDialog1->Execute()) return;
     Model.LoadPlaylistFromMenu(OpenDialog1->FileName);
+    if (Engine->GetState() == kStateStopped) ShowStoppedTimes();
 }
 
 void TForm1::SavePlaylist1Click(TObject*) {
+    SaveDialog1->Title = std::string(kSavePlaylistCaption);
     if (!SaveDialog1->Execute()) return;
     Model.SavePlaylistFromMenu(SaveDialog1->FileName);
 }
@@ -198,8 +200,14 @@ void TForm1::ExitPlayer(TExitPath path) {
         if (SyncThread) SyncThread->ReleaseToIdle();
         throw;
     }
-    if (path == TExitPath::PowerOff) ShutdownWindows();
-    else Close();
+    if (path == TExitPath::PowerOff) {
+        ShutdownWindows();
+    } else if (path == TExitPath::RebootCommand) {
+        // Asked, never forced; when refused the player stays and the thread waits for a track.
+        if (!ExitWindowsEx(EWX_SHUTDOWN, 0) && SyncThread) SyncThread->ReleaseToIdle();
+    } else {
+        Close();
+    }
 }
 
 void TForm1::ImgCloseClick(TObject*) { ExitPlayer(TExitPath::CloseButton); }

@@ -37,7 +37,8 @@ void FillNumberedArtists(TPanelKind kind, const masTag& rows, int32_t count) {
     artists.reserve(size_t(count));
     for (int32_t k = 1; k <= count; ++k) artists.push_back(rows[size_t(k)][kArtistColumn]);
     TStrings& lines = PanelListBox(kind)->Items();
-    lines.Assign(std::move(artists));
+    lines.Clear();
+    lines.AddStrings(std::move(artists));
     for (int i = 0; i < lines.Count(); ++i) lines.Put(i, NumberedText(lines[i], i + 1));
     PanelNumbered[kind] = true;
     ResetPanelBar(kind);

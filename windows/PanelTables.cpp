@@ -10,7 +10,7 @@
 #include "platform/win/Conversions.h"
 #include "platform/win/TextFile.h"
 #include "windows/ExchangeSort.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 
 masTag ArtistRows;
 int32_t ArtistCount = 0;

@@ -8,7 +8,6 @@
 #include "windows/EngineChoice.h"
 #include "windows/EngineFollow.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 #include "windows/ShareEdits.h"
@@ -25,15 +24,6 @@ constexpr int kRowHeight = 21;
 constexpr int kMaxShareUpDown = 1000;
 constexpr int kMaxNightVolume = 100;
 constexpr TColor kAboutBackground = 0x625DB4;
-
-template <typename T>
-T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height,
-        const std::string& caption = {}) {
-    T* control = NamedControl<T>(parent, name);
-    control->SetBounds(left, top, width, height);
-    if (!caption.empty()) control->SetCaption(caption);
-    return control;
-}
 
 TRadioGroup* MakeRadioGroup(TWinControl* parent, const char* name, int left, int top, int width, int height,
                             const std::string& caption, const std::vector<std::string>& items, int itemIndex) {

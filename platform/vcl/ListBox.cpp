@@ -72,6 +72,17 @@ void TStrings::Add(const std::string& text) {
     if (OnInserted) OnInserted(place);
 }
 
+void TStrings::AddStrings(std::vector<std::string> texts) {
+    if (sorted_) {
+        for (const std::string& text : texts) Add(text);
+        return;
+    }
+    Normalize();
+    lines_.reserve(lines_.size() + texts.size());
+    for (std::string& text : texts) lines_.push_back({std::move(text), {}});
+    if (OnChanged && !texts.empty()) OnChanged();
+}
+
 void TStrings::Insert(int index, const std::string& text) {
     Normalize();
     CheckIndex(index, int(lines_.size()) + 1);
@@ -121,18 +132,6 @@ std::vector<std::string> TStrings::ToVector() const {
 void TStrings::Assign(const std::vector<std::string>& lines) {
     Clear();
     for (const std::string& line : lines) Add(line);
-}
-
-void TStrings::Assign(std::vector<std::string>&& lines) {
-    lines_.clear();
-    pending_.clear();
-    lines_.reserve(lines.size());
-    for (std::string& text : lines) {
-        std::string key = sorted_ ? KeyOf(text) : std::string();
-        lines_.push_back({std::move(text), std::move(key)});
-    }
-    if (sorted_) std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
-    if (OnCleared) OnCleared();
 }
 
 // ---- TCustomListBox

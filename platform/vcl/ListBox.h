@@ -20,6 +20,9 @@ public:
     const std::string& Strings(int index) const;
     void Put(int index, const std::string& text);
     void Add(const std::string& text);
+    // Adds the lines in order, as many Adds would, with one change notice when none of them has
+    // to find its place.
+    void AddStrings(std::vector<std::string> texts);
     void Insert(int index, const std::string& text);
     void Delete(int index);
     void Clear();
@@ -29,8 +32,6 @@ public:
     void SetSorted(bool sorted);
     std::vector<std::string> ToVector() const;
     void Assign(const std::vector<std::string>& lines);
-    // The same taking the texts, in one step: the owner hears of it as of a Clear.
-    void Assign(std::vector<std::string>&& lines);
 
     // The owner's view: where lines came and went.
     std::function<void(int index)> OnInserted;

@@ -207,7 +207,9 @@ TEST_F(LibrarySelectorTest, ItsThirdsChooseTheLibrary) {
 
 TEST_F(LibrarySelectorTest, TheCdLibraryIsRebuiltOrQueuedThroughTheScanWindow) {
     PressSelector(0);
-    PressSelector(Middle());  // no scan window yet: nothing asked, nothing changed
+    TScanLink* scanWindow = ScanLink();
+    SetScanLink(nullptr);
+    PressSelector(Middle());  // no scan window: nothing asked, nothing changed
     EXPECT_EQ(LibraryTag, "LBCD");
     EXPECT_EQ(Artists(), Lines{"One"});
 
@@ -222,6 +224,7 @@ TEST_F(LibrarySelectorTest, TheCdLibraryIsRebuiltOrQueuedThroughTheScanWindow) {
     EXPECT_EQ(scan.calls, (Lines{"queue D:\\", "start D:\\"}));
     EXPECT_TRUE(Artists().empty());
     ExpectCdLibraryWhole();  // the recorder starts nothing: the old library stays until a build commits
+    SetScanLink(scanWindow);
 }
 
 TEST_F(LibraryPanelsTest, OneAndTwoPanelsSwitchTheRightColumn) {

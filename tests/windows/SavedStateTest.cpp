@@ -9,7 +9,7 @@
 #include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
-#include "windows/OtherWindows.h"
+#include "windows/CopyringFiles.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Options, StartOptionTest,
 namespace {
 
 std::string ExitPathName(TExitPath path) {
-    const char* const names[] = {"CloseButton", "TrayExit", "MiniCloseButton", "CloseCommand", "PowerOff"};
+    const char* const names[] = {"CloseButton", "TrayExit", "MiniCloseButton", "CloseCommand", "PowerOff", "RebootCommand"};
     return names[int(path)];
 }
 
@@ -303,7 +303,13 @@ protected:
         SetReplaceFaultHook(nullptr);
         SavedStateTest::TearDown();
     }
-    bool PoweringOff() const { return GetParam() == TExitPath::PowerOff; }
+    // The paths that ask the power service instead of closing, and what they ask for.
+    bool PoweringOff() const { return GetParam() == TExitPath::PowerOff || GetParam() == TExitPath::RebootCommand; }
+    std::vector<std::string> PowerRequests() const {
+        if (GetParam() == TExitPath::PowerOff) return {"poweroff"};
+        if (GetParam() == TExitPath::RebootCommand) return {"shutdown"};
+        return {};
+    }
     // The error box's text of an exit.
     std::string ExitShowingError() {
         std::string shown;
@@ -332,7 +338,7 @@ TEST_P(ExitPathTest, SavesEverythingThenClosesOrPowersOff) {
     EXPECT_EQ(slot.Count, 2);
     for (TPlaylistTab tab : {TPlaylistTab::CD, TPlaylistTab::PL2}) EXPECT_TRUE(fs::exists(SlotFilePath(start.path(), tab)));
     EXPECT_EQ(Application.Terminated(), !PoweringOff());
-    EXPECT_EQ(power->requests, PoweringOff() ? std::vector<std::string>{"poweroff"} : std::vector<std::string>{});
+    EXPECT_EQ(power->requests, PowerRequests());
 }
 
 TEST_P(ExitPathTest, APlaylistFolderThatIsAFileShowsTheErrorAndKeepsTheWindow) {
@@ -353,5 +359,5 @@ TEST_P(ExitPathTest, ARecordThatCannotBeWrittenStopsTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExitPathTest,
                          ::testing::Values(TExitPath::CloseButton, TExitPath::TrayExit, TExitPath::MiniCloseButton,
-                                           TExitPath::CloseCommand, TExitPath::PowerOff),
+                                           TExitPath::CloseCommand, TExitPath::PowerOff, TExitPath::RebootCommand),
                          [](const auto& info) { return ExitPathName(info.param); });

@@ -38,20 +38,19 @@ TEST_F(ListBoxTest, SortedAddsGoAfterEqualLinesIgnoringCase) {
     EXPECT_EQ(list.Items().IndexOf("GAMMA"), 6);
 }
 
-TEST_F(ListBoxTest, TakenLinesReplaceAllAsAddsWould) {
-    for (bool sorted : {false, true}) {
+TEST_F(ListBoxTest, LinesAddedTogetherGoWhereSingleAddsPutThem) {
+    for (bool sorted : {true, false}) {
+        TListBox single(&form);
+        single.SetSorted(sorted);
         list.SetSorted(sorted);
-        Fill(8);
-        list.SetItemIndex(5);
-        list.SetTopIndex(2);
-        const Lines texts = {"beta", "Alpha", "alpha", "Gamma", "ALPHA", "beta"};
-        list.Items().Assign(Lines(texts));
-        EXPECT_EQ(list.Items().ToVector(), sorted ? (Lines{"Alpha", "alpha", "ALPHA", "beta", "beta", "Gamma"}) : texts);
-        EXPECT_EQ(list.ItemIndex(), -1);
-        EXPECT_EQ(list.TopIndex(), 0);
-        list.Items().Add("Delta");
-        EXPECT_EQ(list.Items().IndexOf("delta"), sorted ? 5 : 6);
         list.Items().Clear();
+        for (const char* text : {"beta", "Alpha"}) single.Items().Add(text), list.Items().Add(text);
+        single.SetItemIndex(1);
+        list.SetItemIndex(1);
+        for (const char* text : {"gamma", "alpha", "Aa"}) single.Items().Add(text);
+        list.Items().AddStrings({"gamma", "alpha", "Aa"});
+        EXPECT_EQ(list.Items().ToVector(), single.Items().ToVector());
+        EXPECT_EQ(list.ItemIndex(), single.ItemIndex());
     }
 }
 

@@ -1,9 +1,0 @@
-#include "windows/LaterParts.h"
-
-void LoadLanguage(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
-void WidenPanels(int) {}
-void WidenChrome(int) {}
-void HeightenPanels(int) {}
-void ShowHintHandler(std::string&, bool&, THintInfo&) {}
-void PrepareCdSlot(bool) {}
-void RemoveTrayIcon() {}
