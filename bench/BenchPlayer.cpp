@@ -24,6 +24,18 @@ fs::path& StartFolder() {
     return folder;
 }
 
+// The language files and the skin, from the source and build trees, as an installed start
+// folder has them (a missing language file would stop the start with its message).
+void LinkAssets(const fs::path& start) {
+    const char* source = std::getenv("SORVEK_TEST_SOURCE_DIR");
+    const char* build = std::getenv("SORVEK_TEST_BINARY_DIR");
+    if (!source || !build) std::abort();
+    fs::remove_all(start / "Lang");
+    fs::create_directory_symlink(fs::path(source) / "assets" / "Lang", start / "Lang");
+    fs::remove_all(start / "Pictures");
+    fs::create_directory_symlink(fs::path(build) / "assets" / "skin" / "Pictures", start / "Pictures");
+}
+
 void StopPlayer() {
     std::vector<TForm*> forms = Application.Forms();
     for (auto form = forms.rbegin(); form != forms.rend(); ++form) delete *form;
@@ -41,6 +53,7 @@ void StartPlayer() {
     if (!::mkdtemp(name.data())) std::abort();
     StartFolder() = name;
     CreateDataFolders(name);
+    LinkAssets(name);
     songlibrary::WriteLibrary(LibraryFolder(name, "LB1"));
     fs::current_path(name);
     CreatePlayerWindows();

@@ -1,5 +1,8 @@
 #include "windows/LibraryPanels.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "library/LibraryFiles.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
@@ -15,17 +18,20 @@ namespace {
 constexpr int kDistributionSeparate = 0;
 constexpr int kOrientationEnglishLeft = 1;
 
+}  // namespace
+
 bool OnePanel() { return SorvekPreferences && SorvekPreferences->Art_Pnl_Distribution->ItemIndex() != kDistributionSeparate; }
 
 bool RussianLeft() {
     return !SorvekPreferences || SorvekPreferences->Art_Pnl_Orientation->ItemIndex() != kOrientationEnglishLeft;
 }
 
-// The bar at the top with the range of the panel's lines.
 void ResetPanelBar(TPanelKind kind) {
     PanelScrollBar(kind)->SetPosition(0);
     PanelScrollBar(kind)->SetMax(ScrollMaximum(*PanelListBox(kind)));
 }
+
+namespace {
 
 // Every line of an artist panel numbered from the top, as its sorting left them.
 void NumberArtistPanel(TPanelKind kind) {
@@ -156,13 +162,15 @@ void FillAlbumBox() {
 void FillSongBox(const masTag& rows, int32_t count) { FillSongBox(rows, count, PanelNumberingOption(pkSongs)); }
 
 void FillSongBox(const masTag& rows, int32_t count, bool numbered) {
-    TStrings& lines = Form1->ListBox4->Items();
-    lines.Clear();
     PanelNumbered[pkSongs] = numbered;
+    std::vector<std::string> lines;
+    lines.reserve(size_t(std::max(count, 0)));
     for (int32_t k = 1; k <= count; ++k) {
         const std::string& title = rows[size_t(k)][scTitle];
-        lines.Add(numbered ? NumberedText(title, k) : title);
+        lines.push_back(numbered ? NumberedText(title, k) : title);
     }
+    Form1->ListBox4->Items().Clear();
+    Form1->ListBox4->Items().AddStrings(std::move(lines));
     ResetPanelBar(pkSongs);
 }
 

@@ -35,5 +35,10 @@ void FillSongBox(const masTag& rows, int32_t count, bool numbered);
 // the panel's last fill numbered it.
 TCListBox* PanelListBox(TPanelKind kind);
 TZBKScrollerVr* PanelScrollBar(TPanelKind kind);
+// A panel's bar at the top with the range of the panel's lines.
+void ResetPanelBar(TPanelKind kind);
+// The artist panel options: one panel (not "Separate Russian and Engish"); Russian on the left.
+bool OnePanel();
+bool RussianLeft();
 bool PanelNumberingOption(TPanelKind kind);
 std::string PanelLineText(TPanelKind kind, int line);

@@ -7,13 +7,10 @@
 #include "windows/LibrarySearch.h"
 #include "windows/Main.h"
 #include "windows/NumberedText.h"
-#include "windows/Sorvek_Preferences.h"
 
 namespace {
 
 constexpr int kArtistColumn = 0;
-constexpr int kDistributionSeparate = 0;
-constexpr int kOrientationEnglishLeft = 1;
 
 // What the searches keep between keystrokes: the artists found, and the lower-cased texts of
 // the tables searched over and over.
@@ -29,31 +26,26 @@ TSearchCache& Cache() {
     return cache;
 }
 
-bool OneArtistPanel() { return SorvekPreferences->Art_Pnl_Distribution->ItemIndex() != kDistributionSeparate; }
-
 TPanelKind PanelOfSide(TArtistSide side) {
-    const bool russianLeft = SorvekPreferences->Art_Pnl_Orientation->ItemIndex() != kOrientationEnglishLeft;
-    return (side == TArtistSide::Russian) == russianLeft ? pkLeftArtists : pkRightArtists;
+    return (side == TArtistSide::Russian) == RussianLeft() ? pkLeftArtists : pkRightArtists;
 }
 
-// One column of rows 1..count in a panel, numbered 1, 2, ... from the top whatever the panel's
-// numbering option says (a sorted artist panel is numbered in its sorted order); its bar at the
-// top with the range of the lines.
-void FillNumbered(TPanelKind kind, const masTag& rows, int column, int32_t count) {
-    TCListBox* box = PanelListBox(kind);
-    TStrings& lines = box->Items();
+// The artists of rows 1..count in an artist panel, numbered 1, 2, ... in their sorted order
+// whatever the panel's numbering option says; its bar at the top with the range of the lines.
+void FillNumberedArtists(TPanelKind kind, const masTag& rows, int32_t count) {
+    std::vector<std::string> artists;
+    artists.reserve(size_t(count));
+    for (int32_t k = 1; k <= count; ++k) artists.push_back(rows[size_t(k)][kArtistColumn]);
+    TStrings& lines = PanelListBox(kind)->Items();
     lines.Clear();
-    const bool sorted = lines.Sorted();
-    for (int32_t k = 1; k <= count; ++k) {
-        const std::string& text = rows[size_t(k)][size_t(column)];
-        lines.Add(sorted ? text : NumberedText(text, k));
-    }
-    if (sorted)
-        for (int i = 0; i < lines.Count(); ++i) lines.Put(i, NumberedText(lines[i], i + 1));
+    lines.AddStrings(std::move(artists));
+    for (int i = 0; i < lines.Count(); ++i) lines.Put(i, NumberedText(lines[i], i + 1));
     PanelNumbered[kind] = true;
-    PanelScrollBar(kind)->SetPosition(0);
-    PanelScrollBar(kind)->SetMax(ScrollMaximum(*box));
+    ResetPanelBar(kind);
 }
+
+// The song titles of rows 1..count, numbered from 1 whatever the song panel's option says.
+void FillNumberedSongs(const masTag& rows, int32_t count) { FillSongBox(rows, count, true); }
 
 // The all-songs cache read when stale. A missing or empty file leaves it stale, so the next
 // search looks again.
@@ -79,12 +71,12 @@ bool SearchArtists(const std::string& pattern, std::string_view mode) {
     TSearchCache& cache = Cache();
     int32_t found = 0;
     FilterRows(ArtistRows, ArtistCount, kArtistColumn, pattern, mode, cache.foundArtists, found, &cache.artists);
-    if (OneArtistPanel()) {
-        FillNumbered(pkLeftArtists, cache.foundArtists, kArtistColumn, found);
+    if (OnePanel()) {
+        FillNumberedArtists(pkLeftArtists, cache.foundArtists, found);
         return false;
     }
     const TArtistSide side = ArtistResultSide(pattern);
-    if (side != TArtistSide::Neither) FillNumbered(PanelOfSide(side), cache.foundArtists, kArtistColumn, found);
+    if (side != TArtistSide::Neither) FillNumberedArtists(PanelOfSide(side), cache.foundArtists, found);
     return false;
 }
 
@@ -93,7 +85,7 @@ void SearchSongsInLibrary(const std::string& pattern, std::string_view mode) {
     FilterRows(AllSongRows, AllSongCount, scTitle, pattern, mode, SongRows, SongCount, &Cache().allSongTitles);
     Form1->ListBox3->Items().Clear();
     AlbumSongCount = 0;
-    FillNumbered(pkSongs, SongRows, scTitle, SongCount);
+    FillNumberedSongs(SongRows, SongCount);
     Form1->ZBKScrollerVr3->SetPosition(0);
     Form1->ZBKScrollerVr3->SetMax(0);
 }
@@ -128,12 +120,12 @@ void SearchSongsInAlbum(const std::string& pattern, std::string_view mode) {
         FilterRows(AlbumSongRows, found, scAlbum, ActiveAlbumName, mode, AlbumSongRows, found);
     }
     AlbumSongCount = found;
-    FillNumbered(pkSongs, AlbumSongRows, scTitle, AlbumSongCount);
+    FillNumberedSongs(AlbumSongRows, AlbumSongCount);
 }
 
 void SearchSongsInArtist(const std::string& pattern, std::string_view mode) {
     FilterRows(SongRows, SongCount, scTitle, pattern, mode, AlbumSongRows, AlbumSongCount);
-    FillNumbered(pkSongs, AlbumSongRows, scTitle, AlbumSongCount);
+    FillNumberedSongs(AlbumSongRows, AlbumSongCount);
 }
 
 }  // namespace

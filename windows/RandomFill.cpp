@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 #include "platform/win/CodePage.h"
@@ -123,18 +124,13 @@ std::string ShuffleCaption(std::string_view caption, std::string_view shareText)
 
 namespace {
 
-// The fill itself; takeRow(k) gives row k of the source, copied or moved. Every row is taken at
-// most once, and all are taken before the playlist changes.
-template <class TakeRow>
-void FillDrawn(TPlaylistModel& model, TPlaylistView& view, int32_t count, int32_t take, TakeRow takeRow) {
+// The fill itself; rowsOf(drawn) gives the new playlist's table, rows 1..take the rows drawn,
+// made before the playlist changes.
+template <class RowsOf>
+void FillDrawn(TPlaylistModel& model, TPlaylistView& view, int32_t count, int32_t take, RowsOf rowsOf) {
     TRandomSource random(FillSeedSource());
     view.UncheckMenuItem(TPlaylistMenuItem::QuickPlay);
-    const std::vector<int32_t> drawn = DrawDistinct(random, count, take);
-    masTag filled;
-    filled.reserve(drawn.size() + 2);
-    filled.emplace_back();
-    for (int32_t k : drawn) filled.push_back(takeRow(size_t(k)));
-    filled.emplace_back();
+    masTag filled = rowsOf(DrawDistinct(random, count, take));
     TMasPLayList& list = model.List();
     list.Rows = std::move(filled);
     list.Count = take;
@@ -147,16 +143,41 @@ void FillDrawn(TPlaylistModel& model, TPlaylistView& view, int32_t count, int32_
     view.ResetListScrollPositions();
 }
 
+// Rows 1..n of the table become the rows drawn, in draw order, by exchanges; the table ends
+// after them with an empty row.
+void MoveDrawnToFront(masTag& rows, const std::vector<int32_t>& drawn) {
+    std::vector<int32_t> rowAt(rows.size()), placeOf(rows.size());  // an original row's place, and back
+    std::iota(rowAt.begin(), rowAt.end(), 0);
+    std::iota(placeOf.begin(), placeOf.end(), 0);
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const int32_t place = int32_t(k) + 1, from = placeOf[size_t(drawn[k])], displaced = rowAt[size_t(place)];
+        std::swap(rows[size_t(place)], rows[size_t(from)]);
+        rowAt[size_t(from)] = displaced;
+        placeOf[size_t(displaced)] = from;
+        rowAt[size_t(place)] = drawn[k];
+        placeOf[size_t(drawn[k])] = place;
+    }
+    rows.resize(drawn.size() + 2);
+    rows.back() = TSongRow{};
+}
+
 }  // namespace
 
 void FillRandom(TPlaylistModel& model, TPlaylistView& view, const masTag& rows, int32_t count, int32_t take) {
     if (!TakeFits(rows, count, take)) return;
-    FillDrawn(model, view, count, take, [&rows](size_t k) -> const TSongRow& { return rows[k]; });
+    FillDrawn(model, view, count, take, [&rows](const std::vector<int32_t>& drawn) {
+        masTag filled(drawn.size() + 2);
+        for (size_t k = 0; k < drawn.size(); ++k) filled[k + 1] = rows[size_t(drawn[k])];
+        return filled;
+    });
 }
 
 void FillRandom(TPlaylistModel& model, TPlaylistView& view, masTag&& rows, int32_t count, int32_t take) {
     if (!TakeFits(rows, count, take)) return;
-    FillDrawn(model, view, count, take, [&rows](size_t k) { return std::move(rows[k]); });
+    FillDrawn(model, view, count, take, [&rows](const std::vector<int32_t>& drawn) {
+        MoveDrawnToFront(rows, drawn);
+        return std::move(rows);
+    });
 }
 
 void ShuffleFill(TPlaylistModel& model, TPlaylistView& view, TShuffleSource source,

@@ -131,6 +131,24 @@ TEST_F(RandomFillTest, FillsAndPlaysFromTheFirstTrack) {
     EXPECT_EQ(list().Rows[1], songs[4]);  // all columns
     EXPECT_EQ(view.calls, (Strings{"uncheck quick play", "reset position", "clear boxes", "fill 0 1 4", "play",
                                    "scroll to top"}));
+    // A table given up gives the same fill, its rows moved.
+    for (int32_t take : {4, 10}) {
+        masTag given = songs;
+        FillRandom(model, view, std::move(given), 10, take);
+        const Strings order = {"s4", "s3", "s1", "s6", "s7", "s5", "s10", "s8", "s9", "s2"};
+        EXPECT_EQ(Titles(list()), Strings(order.begin(), order.begin() + take));
+        ASSERT_EQ(list().Rows.size(), size_t(take) + 2);
+        EXPECT_EQ(list().Rows[0], TSongRow{});
+        EXPECT_EQ(list().Rows[size_t(take) + 1], TSongRow{});
+    }
+    const masTag many = Songs(Numbered("m", 500));
+    for (int32_t take : {137, 500}) {
+        FillRandom(model, view, many, 500, take);
+        const Strings copied = Titles(list());
+        FillRandom(model, view, masTag(many), 500, take);
+        EXPECT_EQ(Titles(list()), copied);
+    }
+    FillRandom(model, view, songs, 10, 4);
     // Takes outside 1..count fill nothing.
     view.calls.clear();
     FillRandom(model, view, songs, 10, 0);
