@@ -69,39 +69,23 @@ void TFileRenamer::AddFile(std::string artist, std::string album, std::string ti
                 std::move(path), std::move(size)});
 }
 
-bool TFileRenamer::IsPaused() const {
-    std::lock_guard lock(mutex_);
-    return paused_;
-}
+bool TFileRenamer::IsPaused() const { return gate_.Paused(); }
 
-void TFileRenamer::SetPaused(bool paused) {
-    std::lock_guard lock(mutex_);
-    paused_ = paused;
-    wake_.notify_all();
-}
+void TFileRenamer::SetPaused(bool paused) { gate_.SetPaused(paused); }
 
 void TFileRenamer::StopCopying() {
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        wake_.notify_all();
-    }
+    gate_.Stop();
     if (channel_) channel_->DropControlReports();
 }
 
 bool TFileRenamer::GoOn() {
-    std::unique_lock lock(mutex_);
-    if (paused_ && !stopped_) {
-        lock.unlock();
+    return gate_.WaitWhilePaused([this] {
         if (channel_) channel_->Flush();
-        lock.lock();
-        wake_.wait(lock, [this] { return !paused_ || stopped_; });
-    }
-    return !stopped_;
+    });
 }
 
 void TFileRenamer::Post(TJobReportKind kind, TControlId control, int64_t value, std::string text) {
-    if (control == kNoControl || !channel_ || stopped_) return;
+    if (control == kNoControl || !channel_ || gate_.Stopped()) return;
     channel_->Post({id_, kind, control, value, std::move(text)});
 }
 
@@ -114,7 +98,7 @@ void TFileRenamer::CopySongs() {
     CleanNames();
     CopyFiles();
     if (channel_) {
-        const TJobEnd end = stopped_ ? TJobEnd::Stopped : TJobEnd::Finished;
+        const TJobEnd end = gate_.Stopped() ? TJobEnd::Stopped : TJobEnd::Finished;
         if (end == TJobEnd::Finished) Post(TJobReportKind::Checked, doneBox_, 1);
         channel_->Post({id_, TJobReportKind::Ended, kNoControl, int64_t(end), {}});
     }

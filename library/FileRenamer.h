@@ -7,15 +7,14 @@
 // and its end reach the window as reports (TagJobReports.h) that carry the worker's identity.
 // Stop and pause act between songs.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "library/PauseGate.h"
 #include "library/TagJobReports.h"
 #include "platform/vcl/Thread.h"
 
@@ -148,8 +147,5 @@ private:
     int64_t processed_ = 0, copied_ = 0;
     std::atomic<int64_t> failed_{0};
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool paused_ = false;
-    std::atomic<bool> stopped_{false};
+    TPauseGate gate_;
 };

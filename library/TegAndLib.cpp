@@ -22,12 +22,7 @@ CTagAndLib::CTagAndLib() : id_(++lastJobId), collator_(&TCollator::User()) {}
 
 CTagAndLib::~CTagAndLib() {
     TTagStage* newest = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        wake_.notify_all();
-        newest = std::exchange(newestStage_, nullptr);
-    }
+    gate_.Stop([&] { newest = std::exchange(newestStage_, nullptr); });
     if (channel_) channel_->Detach();
     FreeStage(newest);  // its run frees the stage before it first
 }
@@ -50,30 +45,19 @@ void CTagAndLib::StartFinding() {
     Launch([this]() -> TTagStage* { return new TFileFinder(*this); }, findPriority_);
 }
 
-bool CTagAndLib::IsPaused() const {
-    std::lock_guard lock(mutex_);
-    return paused_;
-}
+bool CTagAndLib::IsPaused() const { return gate_.Paused(); }
 
-void CTagAndLib::SetPaused(bool paused) {
-    std::lock_guard lock(mutex_);
-    paused_ = paused;
-    wake_.notify_all();
-}
+void CTagAndLib::SetPaused(bool paused) { gate_.SetPaused(paused); }
 
 void CTagAndLib::SuspendCurrent() {
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        wake_.notify_all();
-    }
+    gate_.Stop();
     if (channel_) channel_->DropControlReports();
 }
 
 void CTagAndLib::TickNoFilesBox() { Report(TJobReportKind::Checked, controls_[kNoFilesBox], 1); }
 
 void CTagAndLib::Report(TJobReportKind kind, TControlId control, int64_t value, std::string text) {
-    if (control == kNoControl || !channel_ || stopped_) return;
+    if (control == kNoControl || !channel_ || gate_.Stopped()) return;
     channel_->Post({id_, kind, control, value, std::move(text)});
 }
 
@@ -84,25 +68,19 @@ void CTagAndLib::ReportEnd(TJobEnd end, std::string reason) {
 
 bool CTagAndLib::WaitWhilePaused(TTagJobStage stage, size_t item) {
     if (channel_) channel_->Poke();
-    std::unique_lock lock(mutex_);
-    if (paused_ && !stopped_) {
-        lock.unlock();
+    return gate_.WaitWhilePaused([&] {
         if (channel_) channel_->Flush();  // the window shows where the job waits
         CallHook(stage, TStagePoint::Held, item);
-        lock.lock();
-        wake_.wait(lock, [this] { return !paused_ || stopped_; });
-    }
-    return !stopped_;
+    });
 }
 
 bool CTagAndLib::Launch(const std::function<TTagStage*()>& make, TThreadPriority priority) {
-    std::lock_guard lock(mutex_);
-    if (stopped_) return false;
-    TTagStage* stage = make();
-    stage->SetPriority(priority);
-    newestStage_ = stage;
-    stage->Resume();
-    return true;
+    return gate_.UnlessStopped([&] {
+        TTagStage* stage = make();
+        stage->SetPriority(priority);
+        newestStage_ = stage;
+        stage->Resume();
+    });
 }
 
 TTagStage::TTagStage(CTagAndLib& job, TTagStage* previous, TTagJobStage stage)

@@ -9,14 +9,13 @@
 // ended, its lists belong to the running stage.
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "library/PauseGate.h"
 #include "library/TagJobReports.h"
 #include "platform/vcl/Thread.h"
 
@@ -163,7 +162,7 @@ private:
     void ReportEnd(TJobEnd end, std::string reason = {});
     // Waits while paused; false when stopped.
     bool WaitWhilePaused(TTagJobStage stage, size_t item);
-    bool Stopped() const { return stopped_.load(); }
+    bool Stopped() const { return gate_.Stopped(); }
     // Creates, prioritises and starts a stage unless the job was stopped.
     bool Launch(const std::function<TTagStage*()>& make, TThreadPriority priority);
     void CallHook(TTagJobStage stage, TStagePoint point, size_t item) const {
@@ -184,12 +183,9 @@ private:
     std::shared_ptr<TReportChannel> channel_;
     int64_t progressMaximum_ = 0;  // of the bar, for keeping positions within it
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool paused_ = false;
-    std::atomic<bool> stopped_{false};
+    TPauseGate gate_;
     std::atomic<bool> started_{false};
-    TTagStage* newestStage_ = nullptr;  // the last stage started; it frees the ones before it
+    TTagStage* newestStage_ = nullptr;  // the last stage started (under the gate's lock); it frees the ones before it
     std::atomic<TTagJobStage> currentStage_{TTagJobStage::Finder};
 };
 
