@@ -276,14 +276,15 @@ void TForm1::FillPlaylistBox(int32_t from, int32_t first, int32_t last) {
     const TMasPLayList& list = List();
     const TPlaylistLineStyle style = LineStyle();
     last = std::min<int32_t>(last, int32_t(list.Rows.size()) - 1);
+    TFilledLines lines(list.Rows, last, style);
+    const int32_t start = std::max(first, 1);
     if (from < first) {
-        std::vector<std::string> texts;
-        texts.reserve(size_t(std::max(last - first + 1, 0)));
-        for (int32_t k = std::max(first, 1); k <= last; ++k) texts.push_back(FilledLineText(list.Rows[size_t(k)], k, style));
-        if (Vantir) Vantir->ListBox6->Items().AddStrings(texts);
-        ListBox5->Items().AddStrings(std::move(texts));
+        TStrings& main = ListBox5->Items();
+        const int before = main.Count();
+        main.AddStrings(std::max(last - start + 1, 0), [&](int i) { return std::string_view(lines.Line(start + i)); });
+        if (Vantir) Vantir->ListBox6->Items().AddStrings(main, before);
     } else {
-        for (int32_t k = std::max(first, 1); k <= last; ++k) WriteBoxLine(k - 1, FilledLineText(list.Rows[size_t(k)], k, style));
+        for (int32_t k = start; k <= last; ++k) WriteBoxLine(k - 1, lines.Line(k));
     }
     ZBKScrollerVr5->SetMax(ScrollMaximum(*ListBox5));
     if (Vantir) Vantir->ZBKScrollerVr6->SetMax(ScrollMaximum(*Vantir->ListBox6));

@@ -1,5 +1,7 @@
 #include "windows/PlaylistLines.h"
 
+#include <algorithm>
+
 #include "platform/win/Conversions.h"
 #include "windows/NumberedText.h"
 
@@ -12,17 +14,31 @@ std::string SongText(const TSongRow& row, bool titleOnly, const char* joint) {
     return row[scArtist] + joint + row[scTitle];
 }
 
+// Long playlists' rows and titles lie scattered over the heap: the passes over every row ask
+// for the row this far ahead, so they do not wait on each.
+constexpr size_t kReadAhead = 16;
+
+// Written over the reused buffer of `line`: the boxes are refilled with every line of long
+// playlists.
+void WriteFilledLineText(std::string& line, const TSongRow& row, int32_t k, TPlaylistLineStyle style) {
+    line.clear();
+    if (style.Numbering) line.append(std::to_string(k)).append(". ");
+    if (!style.TitleOnly) line.append(row[scArtist]).append("- ");
+    line.append(row[scTitle]);
+}
+
 }  // namespace
 
-// Built in one piece: the boxes are refilled with every line of long playlists.
 std::string FilledLineText(const TSongRow& row, int32_t k, TPlaylistLineStyle style) {
-    const std::string number = style.Numbering ? std::to_string(k) + ". " : std::string();
-    const std::string_view artist = style.TitleOnly ? std::string_view() : std::string_view(row[scArtist]);
-    const std::string_view joint = style.TitleOnly ? std::string_view() : std::string_view("- ");
     std::string line;
-    line.reserve(number.size() + artist.size() + joint.size() + row[scTitle].size());
-    line.append(number).append(artist).append(joint).append(row[scTitle]);
+    WriteFilledLineText(line, row, k, style);
     return line;
+}
+
+const std::string& TFilledLines::Line(int32_t k) {
+    if (k + int32_t(kReadAhead) <= last_) __builtin_prefetch(rows_[size_t(k) + kReadAhead][scTitle].data());
+    WriteFilledLineText(line_, rows_[size_t(k)], k, style_);
+    return line_;
 }
 
 std::optional<std::string> MarkedLineText(const TSongRow& row, int32_t k, bool current, TPlaylistLineStyle style) {
@@ -49,8 +65,11 @@ std::string MarqueeTextOf(const TSongRow& row, const std::string& trackLengthTex
 
 std::string PlaylistSizeText(const TPlist& list) {
     double megabytes = 0;
-    for (int32_t k = 1; k <= list.Count && static_cast<size_t>(k) < list.Rows.size(); ++k)
-        megabytes += static_cast<double>(ColumnNumber(list.Rows[static_cast<size_t>(k)][scFileSize])) / kBytesPerMegabyte;
+    const size_t end = std::min(static_cast<size_t>(std::max(list.Count, 0)) + 1, list.Rows.size());
+    for (size_t k = 1; k < end; ++k) {
+        if (k + kReadAhead < end) __builtin_prefetch(&list.Rows[k + kReadAhead][scFileSize]);
+        megabytes += static_cast<double>(ColumnNumber(list.Rows[k][scFileSize])) / kBytesPerMegabyte;
+    }
     return FloatToStrF(megabytes, TFloatFormat::ffFixed, 10, 2) + "Mb";
 }
 

@@ -17,6 +17,20 @@ struct TPlaylistLineStyle {
 // joins with "- "), without the number when numbering is off.
 std::string FilledLineText(const TSongRow& row, int32_t k, TPlaylistLineStyle style);
 
+// The lines of a fill of tracks up to `last`, written one by one over a single buffer: the line
+// of track k is valid until the next call. It reads ahead of k, so fills ask in rising order.
+class TFilledLines {
+public:
+    TFilledLines(const masTag& rows, int32_t last, TPlaylistLineStyle style) : rows_(rows), last_(last), style_(style) {}
+    const std::string& Line(int32_t k);
+
+private:
+    const masTag& rows_;
+    int32_t last_;
+    TPlaylistLineStyle style_;
+    std::string line_;
+};
+
 // The line that marking rewrites: for the current track the text without its number (the box
 // draws the play mark there), for the previous one "7. Title" or "7. Artist - Title". Marking
 // rewrites nothing while numbering is off.

@@ -12,7 +12,11 @@ constexpr int kWheelDelta = 120;
 constexpr int kWheelLines = 3;
 constexpr int kNotOnLine = 0x10000;
 
-std::string KeyOf(const std::string& text) { return TCollator::User().SortKey(text); }
+std::string KeyOf(std::string_view text) { return TCollator::User().SortKey(text); }
+
+// The texts of replaced and deleted lines stay in the buffer until they are more than this and
+// more than half of it.
+constexpr size_t kTolerableWaste = 64 * 1024;
 
 }  // namespace
 
@@ -20,6 +24,26 @@ std::string KeyOf(const std::string& text) { return TCollator::User().SortKey(te
 
 void TStrings::CheckIndex(int index, int count) const {
     if (index < 0 || index >= count) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+TStrings::Line TStrings::MakeLine(std::string_view text) {
+    Line line{text_.size(), text.size(), sorted_ ? KeyOf(text) : std::string()};
+    text_.append(text);
+    return line;
+}
+
+void TStrings::CompactIfWasteful() {
+    if (waste_ <= kTolerableWaste || waste_ * 2 <= text_.size()) return;
+    std::string kept;
+    kept.reserve(text_.size() - waste_);
+    for (auto* lines : {&lines_, &pending_})
+        for (Line& line : *lines) {
+            std::string_view text = TextOf(line);
+            line.at = kept.size();
+            kept.append(text);
+        }
+    text_ = std::move(kept);
+    waste_ = 0;
 }
 
 void TStrings::Normalize() const {
@@ -38,29 +62,29 @@ int TStrings::SortedPlace(const std::string& key) const {
     return int(it - lines_.begin());
 }
 
-const std::string& TStrings::Strings(int index) const {
+std::string TStrings::Strings(int index) const {
     Normalize();
     CheckIndex(index, int(lines_.size()));
-    return lines_[size_t(index)].text;
+    return std::string(TextOf(lines_[size_t(index)]));
 }
 
-void TStrings::Put(int index, const std::string& text) {
+void TStrings::Put(int index, std::string_view text) {
     Normalize();
     CheckIndex(index, int(lines_.size()));
-    Line& line = lines_[size_t(index)];
-    line.text = text;
-    if (sorted_) line.key = KeyOf(text);
+    waste_ += lines_[size_t(index)].size;
+    lines_[size_t(index)] = MakeLine(text);
+    CompactIfWasteful();
     if (OnChanged) OnChanged();
 }
 
-void TStrings::Add(const std::string& text) {
+void TStrings::Add(std::string_view text) {
     if (!sorted_) {
         Normalize();
-        lines_.push_back({text, {}});
+        lines_.push_back(MakeLine(text));
         if (OnInserted) OnInserted(int(lines_.size()) - 1);
         return;
     }
-    Line line{text, KeyOf(text)};
+    Line line = MakeLine(text);
     if (MayDeferSortedAdds && MayDeferSortedAdds()) {
         pending_.push_back(std::move(line));
         if (OnChanged) OnChanged();
@@ -72,42 +96,56 @@ void TStrings::Add(const std::string& text) {
     if (OnInserted) OnInserted(place);
 }
 
-void TStrings::AddStrings(std::vector<std::string> texts) {
+void TStrings::AddStrings(int count, const std::function<std::string_view(int i)>& textAt) {
     if (sorted_) {
-        for (const std::string& text : texts) Add(text);
+        for (int i = 0; i < count; ++i) Add(textAt(i));
         return;
     }
     Normalize();
-    lines_.reserve(lines_.size() + texts.size());
-    for (std::string& text : texts) lines_.push_back({std::move(text), {}});
-    if (OnChanged && !texts.empty()) OnChanged();
+    lines_.reserve(lines_.size() + size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) lines_.push_back(MakeLine(textAt(i)));
+    if (OnChanged && count > 0) OnChanged();
 }
 
-void TStrings::Insert(int index, const std::string& text) {
+void TStrings::AddStrings(const std::vector<std::string>& texts) {
+    AddStrings(int(texts.size()), [&](int i) { return std::string_view(texts[size_t(i)]); });
+}
+
+void TStrings::AddStrings(const TStrings& lines, int first) {
+    lines.Normalize();
+    first = std::clamp(first, 0, int(lines.lines_.size()));
+    AddStrings(int(lines.lines_.size()) - first, [&](int i) { return lines.TextOf(lines.lines_[size_t(first + i)]); });
+}
+
+void TStrings::Insert(int index, std::string_view text) {
     Normalize();
     CheckIndex(index, int(lines_.size()) + 1);
-    lines_.insert(lines_.begin() + index, Line{text, sorted_ ? KeyOf(text) : std::string()});
+    lines_.insert(lines_.begin() + index, MakeLine(text));
     if (OnInserted) OnInserted(index);
 }
 
 void TStrings::Delete(int index) {
     Normalize();
     CheckIndex(index, int(lines_.size()));
+    waste_ += lines_[size_t(index)].size;
     lines_.erase(lines_.begin() + index);
+    CompactIfWasteful();
     if (OnDeleted) OnDeleted(index);
 }
 
 void TStrings::Clear() {
     lines_.clear();
     pending_.clear();
+    text_.clear();
+    waste_ = 0;
     if (OnCleared) OnCleared();
 }
 
-int TStrings::IndexOf(const std::string& text) const {
+int TStrings::IndexOf(std::string_view text) const {
     Normalize();
     const TCollator& collator = TCollator::User();
     for (size_t i = 0; i < lines_.size(); ++i)
-        if (collator.Equal(lines_[i].text, text)) return int(i);
+        if (collator.Equal(TextOf(lines_[i]), text)) return int(i);
     return -1;
 }
 
@@ -116,7 +154,7 @@ void TStrings::SetSorted(bool sorted) {
     Normalize();
     sorted_ = sorted;
     if (!sorted) return;
-    for (Line& line : lines_) line.key = KeyOf(line.text);
+    for (Line& line : lines_) line.key = KeyOf(TextOf(line));
     std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
     if (OnChanged) OnChanged();
 }
@@ -125,7 +163,7 @@ std::vector<std::string> TStrings::ToVector() const {
     Normalize();
     std::vector<std::string> texts;
     texts.reserve(lines_.size());
-    for (const Line& line : lines_) texts.push_back(line.text);
+    for (const Line& line : lines_) texts.emplace_back(TextOf(line));
     return texts;
 }
 

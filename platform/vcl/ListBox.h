@@ -6,28 +6,34 @@
 // 50,000 lines.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
 
 // The lines of a list. In a sorted list Add puts the line at its collation place (letter case
 // ignored) after the equal lines; Put keeps the index in every list. Adds to a sorted list are
-// merged in bulk when nobody needs their places yet.
+// merged in bulk when nobody needs their places yet. The texts share one buffer, so filling and
+// clearing a list of 50,000 lines allocates nothing per line.
 class TStrings {
 public:
     int Count() const { return int(lines_.size() + pending_.size()); }
-    const std::string& operator[](int index) const { return Strings(index); }
-    const std::string& Strings(int index) const;
-    void Put(int index, const std::string& text);
-    void Add(const std::string& text);
+    std::string operator[](int index) const { return Strings(index); }
+    std::string Strings(int index) const;
+    void Put(int index, std::string_view text);
+    void Add(std::string_view text);
     // Adds the lines in order, as many Adds would, with one change notice when none of them has
     // to find its place.
-    void AddStrings(std::vector<std::string> texts);
-    void Insert(int index, const std::string& text);
+    void AddStrings(const std::vector<std::string>& texts);
+    // The lines of another list from line `first` on.
+    void AddStrings(const TStrings& lines, int first = 0);
+    // count lines, line i being textAt(i); each text is copied before the next call.
+    void AddStrings(int count, const std::function<std::string_view(int i)>& textAt);
+    void Insert(int index, std::string_view text);
     void Delete(int index);
     void Clear();
     // The first line equal to text ignoring letter case, or -1.
-    int IndexOf(const std::string& text) const;
+    int IndexOf(std::string_view text) const;
     bool Sorted() const { return sorted_; }
     void SetSorted(bool sorted);
     std::vector<std::string> ToVector() const;
@@ -43,13 +49,19 @@ public:
 
 private:
     struct Line {
-        std::string text;
+        size_t at = 0;  // the text's place in text_
+        size_t size = 0;
         std::string key;  // collation key (sorted lists)
     };
+    std::string_view TextOf(const Line& line) const { return {text_.data() + line.at, line.size}; }
+    Line MakeLine(std::string_view text);
+    void CompactIfWasteful();
     void Normalize() const;
     int SortedPlace(const std::string& key) const;
     void CheckIndex(int index, int count) const;
 
+    std::string text_;  // the texts one after another, with the left-overs of replaced lines
+    size_t waste_ = 0;  // bytes of text_ no line uses
     mutable std::vector<Line> lines_;
     mutable std::vector<Line> pending_;
     bool sorted_ = false;

@@ -54,6 +54,45 @@ TEST_F(ListBoxTest, LinesAddedTogetherGoWhereSingleAddsPutThem) {
     }
 }
 
+// Enough replaced and deleted text that the shared text buffer is compacted several times.
+TEST_F(ListBoxTest, ReplacedAndDeletedLinesLeaveTheOthersIntact) {
+    for (bool sorted : {false, true}) {
+        list.Items().Clear();
+        list.SetSorted(sorted);
+        Lines expected;
+        for (int i = 0; i < 3000; ++i) {
+            const std::string text = "line " + std::to_string(100000 + i) + std::string(size_t(i % 50), '.');
+            list.Items().Add(text);
+            expected.push_back(text);
+        }
+        for (int round = 0; round < 8; ++round)
+            for (int i = round; i < int(expected.size()); i += 3) {
+                expected[size_t(i)].append(size_t(round * 7 % 20), '+');
+                list.Items().Put(i, expected[size_t(i)]);
+                if (i % 5 == 0) {
+                    list.Items().Delete(i);
+                    expected.erase(expected.begin() + i);
+                }
+            }
+        EXPECT_EQ(list.Items().ToVector(), expected) << sorted;
+        list.Items().Insert(0, "first");
+        EXPECT_EQ(list.Items()[0], "first");
+        EXPECT_EQ(list.Items()[1], expected[0]);
+    }
+}
+
+TEST_F(ListBoxTest, LinesOfAnotherListFromALineOn) {
+    TListBox source(&form);
+    for (const char* text : {"one", "two", "three"}) source.Items().Add(text);
+    list.Items().Add("zero");
+    list.Items().AddStrings(source.Items(), 1);
+    EXPECT_EQ(list.Items().ToVector(), (Lines{"zero", "two", "three"}));
+    list.Items().AddStrings(source.Items(), 3);
+    list.SetSorted(true);
+    list.Items().AddStrings(source.Items());
+    EXPECT_EQ(list.Items().ToVector(), (Lines{"one", "three", "three", "two", "two", "zero"}));
+}
+
 TEST_F(ListBoxTest, ItemIndexFromCodeFiresNothingAndOutOfRangeSelectsNone) {
     Fill(3);
     int clicks = 0;
