@@ -1,6 +1,7 @@
 // The player program.
 #include <filesystem>
 
+#include "library/LibraryCommit.h"
 #include "platform/cdrom/CdDrives.h"
 #include "platform/vcl/FormHooks.h"
 #include "platform/vcl/Forms.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     ConnectFormsToBus();
     Application.Title = kApplicationTitle;
     CreateDataFolders(std::filesystem::current_path());
+    FinishLibraryCommits(std::filesystem::current_path());
     CreatePlayerWindows();
     StartPlayer();
     return Application.Run();
