@@ -1,4 +1,5 @@
-// Decodes fuzzed bytes as a JPEG picture: an error must come back as EJPEG, never end the process.
+// Decodes fuzzed bytes as a JPEG picture: an error must come back as EJPEG (EPictureTooLarge for
+// a header past the most pixels), never end the process.
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QImage image = DecodeJpeg(std::string_view(reinterpret_cast<const char*>(data), size));
         if (!image.isNull()) (void)image.pixel(0, 0);
     } catch (const EJPEG&) {
+    } catch (const EPictureTooLarge&) {
     }
     return 0;
 }
