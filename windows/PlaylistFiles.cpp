@@ -60,9 +60,9 @@ void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRe
     size_t sampleBytes = 0;
     while (reader.ReadLine(line)) {
         ++lines;
-        if (!HoldsSongField(line) || k == read.maxTracks) {
+        if (k == read.maxTracks || !HoldsSongField(line)) {
             read.damaged = true;
-            if (k == read.maxTracks) break;
+            if (k == read.maxTracks) break;  // the most a playlist holds
             continue;
         }
         ++k;
