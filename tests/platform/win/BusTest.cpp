@@ -361,7 +361,8 @@ TEST_F(BusTest, PeersHoldingHalfARequestAreBoundedAndTimedOut) {
         int fd = -1;
         ASSERT_EQ(ConnectBusSocket(BusSocketPath(host), BusDeadlineIn(5000), fd), TBusConnect::Connected);
         clients.push_back(fd);
-        ASSERT_TRUE(SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(5000)));
+        // One past the most may be closed before its bytes go.
+        SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(5000));
     }
     // Past the most connections at once, each is closed as it comes.
     ASSERT_TRUE(PumpUntil([&] { return ClosedByReceiver(clients) >= kClients - kBusMaxConnections; }));
@@ -371,6 +372,23 @@ TEST_F(BusTest, PeersHoldingHalfARequestAreBoundedAndTimedOut) {
     for (int fd : clients) ::close(fd);
     EXPECT_LE(OpenDescriptors(), before + 2);
     EXPECT_TRUE(received.empty());
+}
+
+TEST_F(BusTest, APeerOutOfDescriptorsRefusesConnectionsWithoutSpinning) {
+    Peer peer({"few-descriptors", PeerClass()});
+    HWND window = kNoWindow;
+    ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow(PeerClass().c_str(), nullptr)) != kNoWindow; }));
+    std::this_thread::sleep_for(100ms);  // its limit is set
+    std::vector<int> clients;
+    for (int i = 0; i < 30; ++i) {
+        int fd = -1;
+        if (ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(1000), fd) != TBusConnect::Connected) continue;
+        clients.push_back(fd);
+        SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(1000));
+    }
+    const int exitCode = peer.Wait(10s);
+    EXPECT_EQ(exitCode, 0) << "the receiving thread spun";
+    for (int fd : clients) ::close(fd);
 }
 
 TEST_F(BusTest, ARequestBodyHoldsAtMostOneMebibyte) {
