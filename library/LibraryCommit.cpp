@@ -18,10 +18,10 @@ namespace {
     throw std::system_error(error, std::generic_category(), file.string());
 }
 
-void SyncPath(const fs::path& path) {
+void SyncPath(const fs::path& path, bool wholeFileSystem = false) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowFileError(errno, path);
-    const int failed = ::fsync(fd);
+    const int failed = wholeFileSystem ? ::syncfs(fd) : ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (failed != 0) ThrowFileError(error, path);
@@ -32,10 +32,10 @@ void WriteFileList(const fs::path& file, const std::vector<std::string>& names) 
     for (const std::string& name : names) text += name + "\n";
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) ThrowFileError(errno, file);
-    const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    const int error = errno;
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    const int error = written < 0 ? errno : ENOSPC;
     ::close(fd);
-    if (!whole) ThrowFileError(error ? error : ENOSPC, file);
+    if (written != static_cast<ssize_t>(text.size())) ThrowFileError(error, file);
 }
 
 void DeleteStaleFiles(const fs::path& folder, const std::vector<std::string>& names) {
@@ -62,7 +62,7 @@ fs::path PrepareLibraryStaging(const fs::path& folder) {
 void CommitLibrary(const fs::path& folder, const std::vector<std::string>& names) {
     const fs::path staging = folder / kLibraryStagingFolder;
     WriteFileList(staging / kLibraryFileList, names);
-    SyncPath(staging);
+    SyncPath(staging, true);  // every staged file at once: one sync instead of one a file
     if (::rename(staging.c_str(), (folder / kLibraryCommitFolder).c_str()) != 0) ThrowFileError(errno, staging);
     SyncPath(folder);
     FinishLibraryCommit(folder);

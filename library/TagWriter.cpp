@@ -19,7 +19,7 @@ namespace {
     throw std::system_error(error, std::generic_category(), file.string());
 }
 
-// Lines written plainly into a new file, each ending with CR LF, and synced when closed.
+// Lines written plainly into a new file, each ending with CR LF; the commit syncs them.
 class TPlainLines {
 public:
     explicit TPlainLines(fs::path file) : file_(std::move(file)) {
@@ -40,9 +40,7 @@ public:
     void Close() {
         Flush();
         const int fd = std::exchange(fd_, -1);
-        const bool synced = ::fsync(fd) == 0;
-        const int error = errno;
-        if (::close(fd) != 0 || !synced) ThrowFileError(synced ? errno : error, file_);
+        if (::close(fd) != 0) ThrowFileError(errno, file_);
     }
 
 private:
