@@ -68,12 +68,3 @@ void BM_PaintScrolled(benchmark::State& state) {
 BENCHMARK(BM_PaintScrolled)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    QApplication app(argc, argv);
-    Application.Initialize(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,51 +1,90 @@
-// Inserting songs into the middle of a long playlist with the undo copy every edit takes, and
-// undoing it.
+// An album of 1,000 songs dropped into the middle of a playlist of 50,000, and undoing it, through
+// the main window's and the list window's real boxes under the offscreen platform.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "bench/PlaylistBench.h"
+#include "platform/vcl/Forms.h"
+#include "windows/Main.h"
+#include "windows/PanelTables.h"
+#include "windows/PlaylistEditing.h"
+#include "windows/Vintar.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int32_t kPlaylistSongs = 50000;
 constexpr int32_t kInserted = 1000;
 
-// A panel's insertion: the undo copy, the rows, the current track kept on its song.
-void InsertWithUndo(TPlaylistModel& model, const masTag& songs) {
-    TMasPLayList& list = model.List();
-    list.RestartOnUndo = false;
-    model.SaveUndo();
-    const int32_t at = list.Count / 2;
-    model.InsertTracks(songs, 1, kInserted, at);
-    if (at <= list.Current) list.Current += kInserted;
-    model.SumPrevDurations();
+// The two windows the playlist boxes live in, in an empty start folder.
+class Windows {
+public:
+    Windows() {
+        std::string folder = (fs::temp_directory_path() / "sorvek-bench-edit-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) std::abort();
+        start_ = folder;
+        fs::current_path(start_);
+        Application.CreateForm(Form1);
+        Application.CreateForm(Vantir);
+        Form1->Show();
+        Vantir->Show();
+        QApplication::processEvents();
+    }
+    ~Windows() {
+        delete Vantir;
+        delete Form1;
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(start_);
+    }
+
+    // The playlist shown in both boxes.
+    static void Show(const TPlist& playlist) {
+        static_cast<TPlist&>(Form1->List()) = playlist;
+        Form1->ClearPlaylistBoxes();
+        Form1->FillPlaylistBox(0, 1, playlist.Count);
+    }
+
+private:
+    fs::path start_;
+};
+
+void UseAlbum() {
+    AlbumSongRows = playlistbench::MakeSongRows(kInserted, kPlaylistSongs);
+    AlbumSongRows.resize(kInserted + 2);
+    AlbumSongCount = kInserted;
 }
 
-void InsertIntoTheMiddle(benchmark::State& state) {
-    const masTag songs = playlistbench::MakeSongRows(kInserted, kPlaylistSongs);
+void DropAnAlbumIntoTheMiddle(benchmark::State& state) {
+    Windows windows;
     TPlist start;
     playlistbench::FillPlaylist(start, kPlaylistSongs);
-    playlistbench::NullView view;
-    TPlaylistModel model(view);
+    UseAlbum();
     for (auto _ : state) {
         state.PauseTiming();
-        static_cast<TPlist&>(model.List()) = start;
+        Windows::Show(start);
+        DragSourceKind = pkAlbums;
         state.ResumeTiming();
-        InsertWithUndo(model, songs);
+        Form1->DropOnPlaylist(kPlaylistSongs / 2, 0);
     }
-    if (model.List().Count != kPlaylistSongs + kInserted) state.SkipWithError("the songs were not inserted");
+    if (Form1->ListBox5->Items().Count() != kPlaylistSongs + kInserted) state.SkipWithError("the songs are not shown");
 }
-BENCHMARK(InsertIntoTheMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(DropAnAlbumIntoTheMiddle)->Unit(benchmark::kMillisecond);
 
-void UndoTheInsertion(benchmark::State& state) {
-    playlistbench::NullView view;
-    TPlaylistModel model(view);
-    playlistbench::FillPlaylist(model.List(), kPlaylistSongs);
-    InsertWithUndo(model, playlistbench::MakeSongRows(kInserted, kPlaylistSongs));
-    for (auto _ : state) model.UndoPlaylist();  // each undo swaps back and forth
-    benchmark::DoNotOptimize(model.List().Count);
+void UndoTheDrop(benchmark::State& state) {
+    Windows windows;
+    TPlist start;
+    playlistbench::FillPlaylist(start, kPlaylistSongs);
+    Windows::Show(start);
+    UseAlbum();
+    DragSourceKind = pkAlbums;
+    Form1->DropOnPlaylist(kPlaylistSongs / 2, 0);
+    for (auto _ : state) Form1->ImgUndoClick(Form1->ImgUndo);  // each undo swaps back and forth
+    if (Vantir->ListBox6->Items().Count() % 1000 != 0) state.SkipWithError("the list window shows another list");
 }
-BENCHMARK(UndoTheInsertion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UndoTheDrop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -4,3 +4,11 @@ sorvek_benchmark(startup
 if(TARGET bench_startup)
   add_dependencies(bench_startup sorvek skin_pictures)
 endif()
+# Over the player's windows: the playlist edits through the real boxes, and the library panels.
+if(TARGET windows)
+  sorvek_benchmark(playlist_edit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/playlist_edit_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/PlaylistBench.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/QtBenchMain.cpp
+    LIBS windows)
+  sorvek_benchmark(panels SOURCES ${CMAKE_CURRENT_LIST_DIR}/panels_bench.cpp LIBS windows)
+endif()

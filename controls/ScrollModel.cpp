@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/win/Conversions.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 
 namespace {
 

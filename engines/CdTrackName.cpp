@@ -17,3 +17,7 @@ int CdTrackNumber(std::string_view FileName) {
     }
     return number;
 }
+
+std::string CdTrackName(std::string_view root, int n) {
+    return std::string(root) + (n < 10 ? "Track0" : "Track") + std::to_string(n) + ".cda";
+}

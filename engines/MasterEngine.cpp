@@ -21,6 +21,12 @@ HWND ExternalPlayerWindow() { return FindWindow(kApolloMainWindowClass, nullptr)
 
 TMasterEngine::TMasterEngine(HWND Wnd) : Bass(Wnd), Fmod(Wnd) {}
 
+// A hidden player would outlive us unseen; one the user started is left alone.
+TMasterEngine::~TMasterEngine() {
+    if (!startedPlayer_) return;
+    if (HWND window = ExternalPlayerWindow(); window != kNoWindow) PostMessage(window, WM_CLOSE, 0, 0);
+}
+
 void TMasterEngine::Play(const std::string& Name, int32_t StartPosition, bool Paused) {
     FileName = Name;
     FileKind = IsCdTrackName(Name) ? "CD" : "";
@@ -119,6 +125,7 @@ void TMasterEngine::DrawSpectrum(TCanvas* DC) {
 void TMasterEngine::StartExternalPlayer() {
     if (ExternalPlayerWindow() == kNoWindow && !ApolloPath.empty() &&
         StartProgramFile(ApolloPath, {}, SW_SHOWMINIMIZED)) {
+        startedPlayer_ = true;
         const auto until = std::chrono::steady_clock::now() + kPlayerStartWait;
         while (ExternalPlayerWindow() == kNoWindow && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -18,6 +18,10 @@ class TMasterEngine {
 public:
     // Creates the BASS, FMOD and external-player engines in that order; a failed FMOD set-up throws.
     explicit TMasterEngine(HWND Wnd);
+    // Closes the external player when this front started it and hid it.
+    ~TMasterEngine();
+    TMasterEngine(const TMasterEngine&) = delete;
+    TMasterEngine& operator=(const TMasterEngine&) = delete;
 
     // Records the file and whether it is an audio-CD track whatever engine is selected.
     void Play(const std::string& FileName, int32_t StartPosition, bool Paused);
@@ -60,6 +64,8 @@ public:
     void SetEngine(const std::string& Name);
     const std::string& GetEngineName() const { return EngineName; }
     void SetApolloPath(const std::string& Path) { ApolloPath = Path; }
+    // The external player running now was started hidden for this front (by the plug-in install).
+    void AdoptExternalPlayer() { startedPlayer_ = true; }
 
     uint8_t LastState = 0;
     std::string EngineName;
@@ -77,4 +83,5 @@ private:
     TBass Bass;
     TFmod Fmod;
     TApollo Apollo;
+    bool startedPlayer_ = false;  // the external player is ours to close
 };

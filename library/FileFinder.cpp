@@ -13,6 +13,21 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// "C:\": a whole drive.
+bool IsDriveRoot(const std::string& folder) {
+    return folder.size() >= 2 && folder[1] == ':' && IsDriveLetterName(folder) &&
+           folder.find_first_not_of("\\/", 2) == std::string::npos;
+}
+
+// The kernel's own folders, never walked from a drive root.
+bool IsPseudoFolder(const std::string& path) {
+    return path == "/proc" || path == "/sys" || path == "/dev" || path == "/run";
+}
+
+}  // namespace
+
 bool TFileFinder::MatchesAnyMask(std::string_view name, const std::vector<std::string>& masks) {
     for (const std::string& mask : masks)
         if (MatchesMask(name, mask)) return true;
@@ -33,7 +48,7 @@ void TFileFinder::FindFiles() {
     masks_ = JobMasks();
     for (const std::string& folder : folders) {
         Look();
-        if (!folder.empty()) SearchFolder(ResolvePath(folder).string());
+        if (!folder.empty()) SearchFolder(ResolvePath(folder).string(), IsDriveRoot(folder));
     }
     if (job.AddMode) DropRepeatedPaths();
     JobFiles() = std::move(paths_);
@@ -54,23 +69,26 @@ void TFileFinder::ReadLibraryPaths() {
 
 bool TFileFinder::EnterOnce(uint64_t device, uint64_t inode) { return entered_.insert({device, inode}).second; }
 
-bool TFileFinder::EnterOnce(const std::string& folder) {
-    struct stat st {};
+bool TFileFinder::EnterOnce(const std::string& folder, struct stat& st) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && EnterOnce(st.st_dev, st.st_ino);
 }
 
-void TFileFinder::SearchFolder(const std::string& folder) {
-    if (EnterOnce(folder)) WalkFolder(folder);
+void TFileFinder::SearchFolder(const std::string& folder, bool driveRoot) {
+    struct stat st {};
+    if (!EnterOnce(folder, st)) return;
+    WalkFolder(folder, driveRoot ? std::optional<uint64_t>(st.st_dev) : std::nullopt);
 }
 
-void TFileFinder::WalkFolder(std::string folder) {
+void TFileFinder::WalkFolder(std::string folder, std::optional<uint64_t> ownDevice) {
     std::vector<TFolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     if (folder.back() != '/') folder += '/';
     for (const TFolderEntry& entry : entries) {
         Look();
         if (entry.isFolder) {
-            if (EnterOnce(entry.device, entry.inode)) WalkFolder(folder + entry.name);
+            const std::string path = folder + entry.name;
+            if (ownDevice && (entry.device != *ownDevice || IsPseudoFolder(path))) continue;
+            if (EnterOnce(entry.device, entry.inode)) WalkFolder(path, ownDevice);
         } else if (MatchesAnyMask(entry.name, masks_)) {
             AddFound(folder + entry.name);
         }

@@ -3,6 +3,8 @@
 // library's own paths come first; then the files handed to the job, then every file below the
 // job's folders whose name matches one of its masks.
 #include <cstdint>
+#include <optional>
+#include <sys/stat.h>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -23,10 +25,11 @@ protected:
 private:
     void FindFiles();
     void ReadLibraryPaths();
-    // Depth first, entries in name order; a folder (also behind a link) is entered once a job.
-    void SearchFolder(const std::string& folder);
-    void WalkFolder(std::string folder);
-    bool EnterOnce(const std::string& folder);
+    // Depth first, entries in name order; a folder (also behind a link) is entered once a job. A
+    // drive root's walk stays on that drive's file system (ownDevice).
+    void SearchFolder(const std::string& folder, bool driveRoot);
+    void WalkFolder(std::string folder, std::optional<uint64_t> ownDevice);
+    bool EnterOnce(const std::string& folder, struct stat& st);
     bool EnterOnce(uint64_t device, uint64_t inode);
     void AddFound(std::string path);
     // In add mode: paths past the old ones that the list already holds are left out.

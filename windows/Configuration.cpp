@@ -4,14 +4,17 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/win/Conversions.h"
 #include "windows/ConfigFile.h"
 #include "windows/Eq.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
+#include "windows/LngLdr.h"
+#include "windows/MainChrome.h"
 #include "windows/Main.h"
-#include "windows/OtherWindows.h"
+#include "windows/CopyringFiles.h"
+#include "windows/RandomFill.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
 
@@ -160,21 +163,41 @@ void ApplyMenuChecks(const TConfigRecord& r) {
         if (TMenuItem* item = MainMenuItem(kMenuCheckNames[k])) item->SetChecked(r.MenuChecks[k]);
 }
 
-// The saved size is re-applied only with the start option "Last position" of the size; the full
-// screen option shows the default size until full screen itself is built.
+// The size beyond the form's start size that the components have now.
+TChromeChange ExtraSize() {
+    return {Form1->ImgNizCenter->Width() - Form1->BaseWidth, Form1->imgLeftLine->Height() - Form1->BaseHeight};
+}
+
+// The saved size is re-applied with the start option "Last position" of the size, held to the
+// narrowest and lowest layout. It is applied as the difference to the present size, so a
+// merged artist panel's width returns to the columns and applying twice changes nothing.
 void ApplyWindowGeometry(const TConfigRecord& r) {
-    int extraWidth = r.O_Run_Size == kRunSizeLast ? r.ExtraWidth : 0;
-    const int extraHeight = r.O_Run_Size == kRunSizeLast ? r.ExtraHeight : 0;
-    if (!Form1->ListBox2->Visible()) extraWidth += Form1->ListBox2->Width();
-    WidenPanels(extraWidth);
-    WidenChrome(extraWidth);
-    HeightenPanels(extraHeight);
+    const bool lastSize = r.O_Run_Size == kRunSizeLast;
+    const TChromeChange present = ExtraSize();
+    const TChromeLayout layout = Form1->Chrome();
+    const int D = HeldWidthChange(layout, (lastSize ? r.ExtraWidth : 0) - present.Width);
+    WidenPanels(D);
+    WidenChrome(D);
+    HeightenPanels(HeldHeightChange(layout, (lastSize ? r.ExtraHeight : 0) - present.Height,
+                                    Form1->ListBox3->ItemHeight()));
     Form1->ApplyWindowShape();
     if (r.O_Run_Position == 0) {
         Form1->SetBounds(r.WindowLeft, r.WindowTop, Form1->Width(), Form1->Height());
     } else {
         Form1->SetBounds(int(Round((Screen.Width() - Form1->Width()) / 2.0)),
                          int(Round((Screen.Height() - Form1->Height()) / 2.0)), Form1->Width(), Form1->Height());
+    }
+    Form1->NormalWidth = r.NormalWidth;
+    Form1->NormalHeight = r.NormalHeight;
+    Form1->NormalLeft = r.NormalLeft;
+    Form1->NormalTop = r.NormalTop;
+    Form1->FullScreenOn = lastSize && r.FullScreenOn;
+    if (r.O_Run_Size == kRunSizeFullScreen) {
+        // A window saved in full screen returns to the place it had before it.
+        if (r.FullScreenOn && r.O_Run_Position == 0)
+            Form1->SetBounds(r.NormalLeft, r.NormalTop, Form1->Width(), Form1->Height());
+        Form1->FullScreenOn = false;
+        Form1->ImgFullScreenClick(Form1);
     }
 }
 
@@ -203,13 +226,21 @@ void KeepStorable(std::string& saved, const std::string& text) {
     if (IsStorableEditText(text)) saved = text;
 }
 
-// The five shuffle items show their share after the caption the language gave them.
+}  // namespace
+
 void ShowSharesInShuffleMenu() {
     const char* const items[] = {"mShuffLib", "mShuffRus", "mShuffEng", "mShuffActArt", "mShuffActAlb"};
     const auto shares = SorvekPreferences->ShareEdits();
     for (size_t k = 0; k < kShareEdits; ++k)
-        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(item->Caption() + " (" + shares[k]->Text() + "%)");
+        if (TMenuItem* item = MainMenuItem(items[k])) item->SetCaption(ShuffleCaption(item->Caption(), shares[k]->Text()));
 }
+
+namespace {
+
+// Applying the record at start loads the language once or twice (through GLanguage's click,
+// then at the end); a file that cannot be opened then is reported the first time only.
+bool applyingRecord = false;
+bool languageFailedInRecord = false;
 
 }  // namespace
 
@@ -217,13 +248,22 @@ void LoadLanguageOf(int itemIndex) {
     const char* const folders[] = {"russian", "english"};
     if (itemIndex < 0 || itemIndex > 1) return;
     const std::string lang = AppDir + "/Lang/" + folders[itemIndex] + "/";
-    LoadLanguage(lang + "main.slf", lang + "mini.slf", lang + "File_Coper.slf", lang + "Tager.slf",
-                 lang + "Preferences.slf");
+    try {
+        LoadLanguage(lang + "main.slf", lang + "mini.slf", lang + "File_Coper.slf", lang + "Tager.slf",
+                     lang + "Preferences.slf");
+    } catch (const ELangFileError&) {
+        if (applyingRecord && std::exchange(languageFailedInRecord, true)) return;
+        throw;
+    }
 }
 
 void ApplyConfigRecord(const TConfigRecord& r) {
+    applyingRecord = true;
+    languageFailedInRecord = false;
+    struct Done {
+        ~Done() { applyingRecord = false; }
+    } done;
     KeptRecord() = r;
-    KeptRecord().FullScreenOn = r.O_Run_Size == kRunSizeLast && r.FullScreenOn;
     ApplyStartOptions(r);
     ApplyEngine(r);
     ApplyLists(r);
@@ -287,6 +327,13 @@ TConfigRecord ConfigFromControls() {
     r.VisibleTab = Form1->VisibleTab();
     r.WindowLeft = Form1->Left();
     r.WindowTop = Form1->Top();
+    r.NormalWidth = Form1->NormalWidth;
+    r.NormalHeight = Form1->NormalHeight;
+    r.NormalLeft = Form1->NormalLeft;
+    r.NormalTop = Form1->NormalTop;
+    r.FullScreenOn = Form1->FullScreenOn;
+    r.ExtraWidth = ExtraSize().Width;
+    r.ExtraHeight = ExtraSize().Height;
     r.Volume = Form1->VolumeSKRL->Position();
     r.LastCdId = LastCdId;
     r.EqFileName = EqFileName;

@@ -32,3 +32,7 @@ void LoadEqualizerGains();
 
 // The five language files of GLanguage's item (0 Russian, 1 English; any other loads nothing).
 void LoadLanguageOf(int itemIndex);
+
+// The five shuffle items show their share after the caption the language gave them (a share
+// shown before is replaced).
+void ShowSharesInShuffleMenu();

@@ -1,6 +1,7 @@
 #include "windows/DesignPictures.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <mutex>
 
@@ -13,3 +14,5 @@ TBitmap DesignPicture(std::string_view name) {
     const QString path = ":/design/" + QString::fromUtf8(name.data(), qsizetype(name.size())) + ".png";
     return TBitmap(QImage(path));
 }
+
+QIcon ProgramIcon() { return QIcon(QPixmap::fromImage(DesignPicture("Sorvek").Image())); }

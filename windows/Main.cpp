@@ -6,7 +6,6 @@
 #include "platform/win/Drives.h"
 #include "platform/win/FileSystem.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
 #include "windows/WindowLayouts.h"
@@ -92,23 +91,6 @@ TLabel* MarkLabel(TForm1* form, std::string_view name) {
     return label;
 }
 
-TMenuItem* Item(TMenuItem* parent, std::string_view name, const std::string& caption) {
-    auto* item = new TMenuItem(parent);
-    item->SetName(std::string(name));
-    item->SetCaption(caption);
-    return item;
-}
-
-TMenuItem* Item(TPopupMenu* menu, std::string_view name, const std::string& caption) {
-    return Item(menu->Items(), name, caption);
-}
-
-TPopupMenu* Menu(TForm1* form, std::string_view name) {
-    auto* menu = new TPopupMenu(form);
-    menu->SetName(std::string(name));
-    return menu;
-}
-
 // The root of the last drive letter from A to Z that is a CD-ROM drive.
 std::string LastCdRoot() {
     std::string root;
@@ -130,10 +112,17 @@ TForm1::TForm1() : TForm("TForm1") {
     SetBounds(0, 0, kMainWidth, kMainHeight);
     CreateComponents();
     CreateMenus();
+    SetUpPanels();
+    CreateTrayMenu();
+    CreateSearchMenu();
+    CreateShuffleMenu();
     BindEvents();
+    BindPanelEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1() {
+    LeaveDesktop();
     if (Form1 == this) {
         FollowThread.reset();
         SyncThread = nullptr;
@@ -305,6 +294,32 @@ void TForm1::CreateMenus() {
     AfterendTimer1 = Item(SleepOptions, "AfterendTimer1", "After end Timer");
     Afterendplaylist1->SetChecked(true);
     AfterendTimer1->Enabled = false;
+
+    SortByPList = Menu(this, "SortByPList");
+    ByTitle1 = Item(SortByPList, "ByTitle1", "By Title");
+    ByArtist1 = Item(SortByPList, "ByArtist1", "By Artist");
+    ByAlbom1 = Item(SortByPList, "ByAlbom1", "By Albom");
+    ByFileName1 = Item(SortByPList, "ByFileName1", "By FileName");
+}
+
+// The library panels' menus, and the artist panels keeping their lines sorted.
+void TForm1::SetUpPanels() {
+    ListBox1->SetSorted(true);
+    ListBox2->SetSorted(true);
+    PopupMenu1 = Menu(this, "PopupMenu1");
+    SHowfilelocation1 = Item(PopupMenu1, "SHowfilelocation1", "Show File Location");
+    PopupMenu2 = Menu(this, "PopupMenu2");
+    MenuItem1 = Item(PopupMenu2, "MenuItem1", "Show File Location");
+    PlayListFileCoper1 = Item(PopupMenu2, "PlayListFileCoper1", "PlayList File Coper");
+    AlbSort = Menu(this, "AlbSort");
+    mByyear = Item(AlbSort, "mByyear", "Year");
+    mByAz = Item(AlbSort, "mByAz", "A-z");
+    mByyear->SetChecked(true);
+    SortSong = Menu(this, "SortSong");
+    mByNomSong = Item(SortSong, "mByNomSong", "№");
+    mByAZsong = Item(SortSong, "mByAZsong", "A-z");
+    ListBox4->SetPopupMenu(PopupMenu1);
+    ListBox5->SetPopupMenu(PopupMenu2);
 }
 
 void TForm1::BindEvents() {
@@ -346,6 +361,10 @@ void TForm1::BindEvents() {
     for (TControl* handle : {static_cast<TControl*>(this), static_cast<TControl*>(imgLeftLine),
                              static_cast<TControl*>(ImgVerhLEvo), static_cast<TControl*>(Label3)})
         handle->OnMouseDown = move;
+    BindChromeEvents();
+    BindButtonEvents();
+    BindEditingEvents();
+    BindTabEvents();
 }
 
 void TForm1::DoCreate() {
@@ -358,7 +377,9 @@ void TForm1::DoCreate() {
     SetCaseInsensitiveRoot(AppDir);
     CdRoot = LastCdRoot();
     LoadMainSkin(*this, SkinFolderOf(AppDir));
+    ListBox4->SetShowHint(true);
     ListBox5->SetShowHint(true);
+    ResetPanelTables();
     VolumeSKRL->Vkoef = 0.1;
     VolumeSKRL->RoundThumb = true;
     TimeSKRL->Vkoef = 0;
@@ -367,6 +388,8 @@ void TForm1::DoCreate() {
     SetUpMarquee();
     List().QuickPlayStage = 1;
     Timer2->SetEnabled(true);
+    FromMini = false;
+    RegisterHotKeys();
     ApplyWindowShape();
     TForm::DoCreate();
 }
@@ -374,7 +397,7 @@ void TForm1::DoCreate() {
 void TForm1::DoDestroy() {
     FollowThread.reset();
     SyncThread = nullptr;
-    RemoveTrayIcon();
+    LeaveDesktop();
     TForm::DoDestroy();
 }
 

@@ -3,9 +3,12 @@
 // marquee, seek and volume bars and the time texts, the bottom bar with the transport, analyser
 // and playlist buttons. It owns the engine front, the playlists, the follow thread and the
 // hidden pictures the list bars and list boxes are drawn with.
+#include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "controls/CListBox.h"
 #include "controls/MegaImage.h"
@@ -19,8 +22,11 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/Atoms.h"
+#include "windows/ChromeLayout.h"
 #include "windows/EngineFollow.h"
 #include "windows/EngineSync.h"
+#include "windows/PanelTables.h"
 #include "windows/Playlist.h"
 #include "windows/PlaylistLines.h"
 
@@ -31,7 +37,7 @@ public:
 };
 
 // The ways of quitting that save the player's state.
-enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff };
+enum class TExitPath { CloseButton, TrayExit, MiniCloseButton, CloseCommand, PowerOff, RebootCommand };
 
 inline constexpr const char* kIdleMarqueeText = "Sorvek 1.0 TP 1";
 inline constexpr const char* kApplicationTitle = "Sorvek";
@@ -78,6 +84,18 @@ public:
     TMenuItem *mRepeatOneSong, *mRepeatAllPlayList;
     TPopupMenu* SleepOptions;
     TMenuItem *Afterendplaylist1, *AfterendTimer1;
+    TPopupMenu* SortByPList;
+    TMenuItem *ByTitle1, *ByArtist1, *ByAlbom1, *ByFileName1;
+    // The library panels' menus: the song panel's and the playlist box's, the album and song orders.
+    TPopupMenu *PopupMenu1, *PopupMenu2, *AlbSort, *SortSong;
+    TMenuItem *SHowfilelocation1, *MenuItem1, *PlayListFileCoper1, *mByyear, *mByAz, *mByNomSong, *mByAZsong;
+    // The search menu with its targets and modes, and the shuffle menu with its sources.
+    TPopupMenu* SearchOpt;
+    TMenuItem *mArtist, *mAlbum, *mAlbomInAllLibrary, *mAlbomInActivArtist, *mSong, *mSongInAllLibrary,
+        *mSongInActivArtist, *mSongInActiveAlbum, *Options3, *mStartAt, *mConsistof;
+    TPopupMenu* ShufflMenu;
+    TMenuItem *mShuffLib, *mShuffRus, *mShuffEng, *mShuffActArt, *mShuffActAlb, *mShuffLib100, *mShuffRus100,
+        *mShuffEng100, *mShuffPlist, *Options2;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer2;  // the marquee, every 20 ms
@@ -93,6 +111,10 @@ public:
     TBitmap MarqueeBitmap;
     int BaseWidth = 0;
     int BaseHeight = 0;
+
+    // ---- Hover hints: the line last hovered (1-based, -1 none) and its text.
+    int32_t HoverIndex = -1;
+    std::string HintText;
 
     // ---- Transport.
     void PlayCurrentItem(bool startPaused) override;
@@ -157,11 +179,149 @@ public:
     void ClearPlayList1Click(TObject* Sender);
     void ImgPlayListAZMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void ListBox5DblClick(TObject* Sender);
+    // Playlist editing: drops and moves, Delete, the sorts and the hover hints (MainEditing.cpp).
+    void ListBox5MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox5DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox5DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void ListBox5MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ListBox5KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ImgPlistSortByClick(TObject* Sender);
+    void DropOnPlaylist(int32_t Target, int32_t Source);
+    void SortPlaylist(int32_t Column);
+    // The playlist tabs (MainTabs.cpp).
+    void Img2Pl1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2CDMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Img2PL2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SwitchTab(TPlaylistTab Name);
+    void SwitchSlots(TPlayMasiv& SaveTo, const TPlayMasiv& LoadFrom);
+    // ---- The library panels.
+    void ImgCDmp3LibrMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox4MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox1DblClick(TObject* Sender);
+    void ListBox2DblClick(TObject* Sender);
+    void ListBox3DblClick(TObject* Sender);
+    void ListBox4DblClick(TObject* Sender);
+    void ListBox1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox2KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox3KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox4KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox2KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox3KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox4KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ListBox1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox2DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox3DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox4DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ListBox4MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ZBKScrollerVr1Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr2Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr3Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr4Change(TObject* Sender, int ScrollPos);
+    void ZBKScrollerVr5Change(TObject* Sender, int ScrollPos);
+    void ListBox5KeyPress(TObject* Sender, TKeyChar& Key);
+    void FormMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void ImgAblSortByClick(TObject* Sender);
+    void ImgSongSortByClick(TObject* Sender);
+    void mByyearClick(TObject* Sender);
+    void mByAzClick(TObject* Sender);
+    void mByNomSongClick(TObject* Sender);
+    void mByAZsongClick(TObject* Sender);
+    void SHowfilelocation1Click(TObject* Sender);
+    // Edges included, in the form's client coordinates.
+    static bool PointInControl(int X, int Y, const TControl* control);
+    // The last visible list box of the five containing the point, with its bar; false for none.
+    bool FindPanelAt(int X, int Y, TCListBox*& box, TZBKScrollerVr*& bar) const;
+    // A panel's double-click action: its rows into the active playlist as its option says.
+    void InsertPanelRows(TPanelKind kind);
+
+    // ---- The library search and the random fill.
+    void CmdSearchChange(TObject* Sender);
+    void ImgCmdPrefClick(TObject* Sender);
+    void mArtistClick(TObject* Sender);
+    void mAlbomInAllLibraryClick(TObject* Sender);
+    void mAlbomInActivArtistClick(TObject* Sender);
+    void mSongInAllLibraryClick(TObject* Sender);
+    void mSongInActivArtistClick(TObject* Sender);
+    void mSongInActiveAlbumClick(TObject* Sender);
+    void mStartAtClick(TObject* Sender);
+    void mConsistofClick(TObject* Sender);
+    void UncheckSearchTargets();
+    // Runs the search of every checked target, in the menu's order of searches.
+    void SearchLibrary(const std::string& Pattern, std::string_view Mode);
+    void ImgShuffleClick(TObject* Sender);
+    void ImgShuffStrClick(TObject* Sender);
+    void Options2Click(TObject* Sender);
+    // The six search targets; the nine shuffle sources in the menu's order.
+    std::array<TMenuItem*, 6> SearchTargets() const;
+    std::array<TMenuItem*, 9> ShuffleSources() const;
+
     // A press on the background or the frame moves the window.
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
+    // ---- Keys and typed commands: Ctrl shortcuts, typing into CmdSearch from anywhere, and
+    // the commands Enter runs when its line begins with "\" or "/".
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, TKeyChar& Key);
+    void CmdSearchKeyPress(TObject* Sender, TKeyChar& Key);
+
+    // ---- The global hot keys and the notification-area icon.
+    TPopupMenu* TrayMenu;
+    TMenuItem *RestoreItem, *FileExitItem1;
+    void WndProc(TMessage& message) override;
+    void WMHotKey(TMessage& message);
+    void WMTrayIcon(TMessage& message);
+    void WMSysCommand(TMessage& message);
+    void AddTrayIcon(TForm* Form);
+    void RemoveTrayIcon(TForm* Form);
+    void HideAppWindows();
+    void ShowAppWindows();
+    // To the tray; without a notification area the window is minimised instead.
+    void MinimizeToTray();
+    void RestoreItemClick(TObject* Sender);
+    void FileExitItem1Click(TObject* Sender);
+    void ImgTrayClick(TObject* Sender);
+    // The atoms of "Hotkey1" ... "Hotkey8", the hot keys' identifiers.
+    const std::array<ATOM, 8>& HotKeyAtoms() const { return hotKeyAtoms_; }
+
     // Sets the window's size from the frame pictures and cuts it to its rounded outline.
     void ApplyWindowShape();
+
+    // ---- The buttons that open the other windows, dropped files and the first-run check.
+    TTimer* Timer4;  // the first-run check, once, a second after start
+    void ImgLibraryClick(TObject* Sender);
+    void ImgPrefClick(TObject* Sender);
+    void ImgMiniClick(TObject* Sender);
+    void ImgHelpClick(TObject* Sender);
+    void ImgEqualizerClick(TObject* Sender);
+    void PlayListFileCoper1Click(TObject* Sender);
+    void PlayListFileCoper2Click(TObject* Sender);
+    void Timer4Timer(TObject* Sender);
+    // Files and folders dropped from the desktop go to the scan window.
+    void WMDropFiles(const std::vector<std::string>& names);
+    // The mini window shown with the list window's bar at its top; the main window hidden.
+    void ShowMiniWindow();
+
+    // ---- Chrome: resizing, full screen and the bounds before it.
+    bool FullScreenOn = false;
+    int NormalWidth = 0, NormalHeight = 0, NormalLeft = 0, NormalTop = 0;
+    // The places of the frame and panels as the components have them, and written back.
+    TChromeLayout Chrome() const;
+    void SetChrome(const TChromeLayout& layout);
+    void ImgFullScreenClick(TObject* Sender);
+    // Full screen on the primary screen, or on a screen of the size given.
+    void SetFullScreen(bool On);
+    void SetFullScreen(bool On, int screenWidth, int screenHeight);
+    void RestartAnalyser();
+    // The resize handles' drag steps, at the cursor's screen position.
+    void imgRigthLineDragOver(TPoint cursor);
+    void ImgNizCenterDragOver(TPoint cursor);
+    void ImgNizPravoDragOver(TPoint cursor);
+    void ImgNizPravoClick(TObject* Sender);
+    void FormActivate(TObject* Sender);
 
     // ---- The playlist boxes (the list window's box mirrors this one).
     void ClearPlaylistBoxes() override;
@@ -196,13 +356,38 @@ protected:
 private:
     void CreateComponents();
     void CreateMenus();
+    void SetUpPanels();
+    void CreateSearchMenu();
+    void CreateShuffleMenu();
+    void ChooseSearchTarget(TMenuItem* target);
+    // A handler of this window as an event.
+    TNotifyEvent Bound(void (TForm1::*handler)(TObject*)) {
+        return [this, handler](TObject* sender) { (this->*handler)(sender); };
+    }
+    void BindPanelEvents();
+    void PressArtist(TPanelKind kind, int line);
+    void PressAlbum(int line);
+    void WalkLines(TPanelKind kind, uint16_t key);
+    void PanelKeyDown(TPanelKind kind, uint16_t& Key, TShiftState Shift);
+    void TurnWheel(bool down);
+    void ChooseSongOrder(TMenuItem* chosen, TMenuItem* other, bool byNumber);
+    void ChooseAlbumOrder(TMenuItem* chosen, TMenuItem* other, int column);
     void BindEvents();
+    void CreateTrayMenu();
+    void BindKeys();
+    void RegisterHotKeys();
+    // Unregisters the hot keys and removes the tray icon; again does nothing.
+    void LeaveDesktop();
+    void BindEditingEvents();
+    void BindTabEvents();
     void SetUpLists();
     void SetUpBars();
     void SetUpMarquee();
     TPlaylistLineStyle LineStyle() const;
     void WriteBoxLine(int32_t line, const std::string& text);
     void ShowPlayLook(bool pauseLook);
+    // The time texts of a stopped playlist: nothing played of its total.
+    void ShowStoppedTimes();
     void SetMaxOfSeekBars(int32_t seconds);
     void PlacedAtThumb(TLabel* label);
     void ToggleButton(TMegaImage* button);
@@ -210,8 +395,21 @@ private:
     void UserPlayPrologue();
     void SetMarqueeText(const std::string& text);
     void SetApplicationTitle(const std::string& title);
+    void BindChromeEvents();
+    void BindButtonEvents();
+
+    // A resize handle between its press and release.
+    struct TResizeDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+    };
+    void BindResizeHandle(TImage* handle, TResizeDrag& drag, void (TForm1::*dragOver)(TPoint), bool showsSearch);
+    TResizeDrag rightDrag_, bottomDrag_, cornerDrag_;
+    // What full screen added, taken off again when it ends.
+    std::optional<TChromeChange> fullScreenChange_;
 
     bool seekDragging_ = false;
+    std::array<ATOM, 8> hotKeyAtoms_{};
     std::unique_ptr<TMasterEngine> engine_;  // the engine front, until the window goes
     std::unique_ptr<TImagePictureSource> pictureSource_;
 };
@@ -222,6 +420,13 @@ extern TMasterEngine* Engine;
 extern TEngineSync* SyncThread;
 extern std::string AppDir;   // the start folder
 extern std::string CdRoot;   // "D:\" for the last CD-ROM drive; empty without one
+// True when the player went to the tray from the mini window, so coming back shows it again.
+extern bool FromMini;
+
+// Opens the help page of the start folder.
+void OpenHelpPage();
+// Shows a window and brings it to the front.
+void ShowInFront(TForm* form);
 
 // Creates the follow thread (idle until a track starts) at 200 ms; the main window stops it.
 void CreateSyncThread();

@@ -38,17 +38,8 @@ void TForm1::ImgRepStrClick(TObject*) { PopupAtCursor(REpeatMenu); }
 void TForm1::ImgSleepClick(TObject*) { ToggleButton(ImgSleep); }
 void TForm1::ImgOptSleepClick(TObject*) { PopupAtCursor(SleepOptions); }
 
-void TForm1::Afterendplaylist1Click(TObject*) {
-    if (Afterendplaylist1->Checked()) return;
-    Afterendplaylist1->SetChecked(true);
-    AfterendTimer1->SetChecked(false);
-}
-
-void TForm1::AfterendTimer1Click(TObject*) {
-    if (AfterendTimer1->Checked()) return;
-    AfterendTimer1->SetChecked(true);
-    Afterendplaylist1->SetChecked(false);
-}
+void TForm1::Afterendplaylist1Click(TObject*) { CheckInsteadOf(Afterendplaylist1, AfterendTimer1); }
+void TForm1::AfterendTimer1Click(TObject*) { CheckInsteadOf(AfterendTimer1, Afterendplaylist1); }
 
 void TForm1::Enabled1Click(TObject*) {
     if (Enabled1->Checked()) {
@@ -174,9 +165,11 @@ void TForm1::LoadPlaylist1Click(TObject*) {
     OpenDialog1->Title = std::string(kLoadPlaylistCaption);
     if (!OpenDialog1->Execute()) return;
     Model.LoadPlaylistFromMenu(OpenDialog1->FileName);
+    if (Engine->GetState() == kStateStopped) ShowStoppedTimes();
 }
 
 void TForm1::SavePlaylist1Click(TObject*) {
+    SaveDialog1->Title = std::string(kSavePlaylistCaption);
     if (!SaveDialog1->Execute()) return;
     Model.SavePlaylistFromMenu(SaveDialog1->FileName);
 }
@@ -207,8 +200,14 @@ void TForm1::ExitPlayer(TExitPath path) {
         if (SyncThread) SyncThread->ReleaseToIdle();
         throw;
     }
-    if (path == TExitPath::PowerOff) ShutdownWindows();
-    else Close();
+    if (path == TExitPath::PowerOff) {
+        ShutdownWindows();
+    } else if (path == TExitPath::RebootCommand) {
+        // Asked, never forced; when refused the player stays and the thread waits for a track.
+        if (!ExitWindowsEx(EWX_SHUTDOWN, 0) && SyncThread) SyncThread->ReleaseToIdle();
+    } else {
+        Close();
+    }
 }
 
 void TForm1::ImgCloseClick(TObject*) { ExitPlayer(TExitPath::CloseButton); }

@@ -11,7 +11,7 @@
 #include "windows/MiniForm.h"
 #include "windows/NumberedText.h"
 #include "windows/Sorvek_Preferences.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 #include "windows/Vintar.h"
 
 namespace {
@@ -158,12 +158,16 @@ void TForm1::StopPlayback(int32_t withUndo) {
         WriteBoxLine(list.Current - 1, NumberedText(list.Rows[size_t(list.Current)][scTitle], list.Current));
     list.Current = 0;
     SetMarqueeText(kIdleMarqueeText);
+    ShowStoppedTimes();
+    list.State = kStateStopped;
+}
+
+void TForm1::ShowStoppedTimes() {
     const std::string trackTime = "00:00/00:00";
-    const std::string playlistTime = "00:00/" + list.TotalText;
+    const std::string playlistTime = "00:00/" + List().TotalText;
     if (MinFrm) MinFrm->StaticText1->SetCaption(trackTime + "..." + playlistTime);
     StaticText1->SetCaption(trackTime);
     StaticText2->SetCaption(playlistTime);
-    list.State = kStateStopped;
 }
 
 void TForm1::SeekTo(int32_t ms) { Engine->SetPosition(ms); }
@@ -258,10 +262,6 @@ void PutLine(TCListBox& box, int32_t line, const std::string& text) {
     else box.Items().Add(text);
 }
 
-int32_t ScrollMaximum(const TCListBox& box) {
-    return box.Items().Count() - int32_t(Round(double(box.Height()) / box.ItemHeight())) + 1;
-}
-
 }  // namespace
 
 void TForm1::WriteBoxLine(int32_t line, const std::string& text) {
@@ -276,10 +276,14 @@ void TForm1::FillPlaylistBox(int32_t from, int32_t first, int32_t last) {
     const TMasPLayList& list = List();
     const TPlaylistLineStyle style = LineStyle();
     last = std::min<int32_t>(last, int32_t(list.Rows.size()) - 1);
-    for (int32_t k = std::max(first, 1); k <= last; ++k) {
-        const std::string text = FilledLineText(list.Rows[size_t(k)], k, style);
-        if (from < first) ForBothBoxes(ListBox5, [&](TCListBox& box) { box.Items().Add(text); });
-        else WriteBoxLine(k - 1, text);
+    if (from < first) {
+        std::vector<std::string> texts;
+        texts.reserve(size_t(std::max(last - first + 1, 0)));
+        for (int32_t k = std::max(first, 1); k <= last; ++k) texts.push_back(FilledLineText(list.Rows[size_t(k)], k, style));
+        if (Vantir) Vantir->ListBox6->Items().AddStrings(texts);
+        ListBox5->Items().AddStrings(std::move(texts));
+    } else {
+        for (int32_t k = std::max(first, 1); k <= last; ++k) WriteBoxLine(k - 1, FilledLineText(list.Rows[size_t(k)], k, style));
     }
     ZBKScrollerVr5->SetMax(ScrollMaximum(*ListBox5));
     if (Vantir) Vantir->ZBKScrollerVr6->SetMax(ScrollMaximum(*Vantir->ListBox6));

@@ -5,7 +5,7 @@
 
 #include "platform/win/Conversions.h"
 #include "windows/PlaylistFiles.h"
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 
 namespace {
 

@@ -17,6 +17,7 @@ inline constexpr std::string_view kEmptyPlaylistLine = "EmptyPlayList";
 inline constexpr std::string_view kNonEmptyPlaylistLine = "NoEmptyPlayList";
 inline constexpr std::string_view kPlaylistExtension = ".spl";
 inline constexpr std::string_view kLoadPlaylistCaption = "Load Playlist";
+inline constexpr std::string_view kSavePlaylistCaption = "Save Playlist";
 inline constexpr std::string_view kPlaylistDialogFilter = "Sorvek playlists (*.spl)";
 
 // The slot files: start folder/PlayLists/PlayListMainPL1.spl, ...CD.spl, ...PL2.spl.

@@ -14,9 +14,15 @@ std::string SongText(const TSongRow& row, bool titleOnly, const char* joint) {
 
 }  // namespace
 
+// Built in one piece: the boxes are refilled with every line of long playlists.
 std::string FilledLineText(const TSongRow& row, int32_t k, TPlaylistLineStyle style) {
-    std::string text = SongText(row, style.TitleOnly, "- ");
-    return style.Numbering ? NumberedText(text, k) : text;
+    const std::string number = style.Numbering ? std::to_string(k) + ". " : std::string();
+    const std::string_view artist = style.TitleOnly ? std::string_view() : std::string_view(row[scArtist]);
+    const std::string_view joint = style.TitleOnly ? std::string_view() : std::string_view("- ");
+    std::string line;
+    line.reserve(number.size() + artist.size() + joint.size() + row[scTitle].size());
+    line.append(number).append(artist).append(joint).append(row[scTitle]);
+    return line;
 }
 
 std::optional<std::string> MarkedLineText(const TSongRow& row, int32_t k, bool current, TPlaylistLineStyle style) {
@@ -47,3 +53,4 @@ std::string PlaylistSizeText(const TPlist& list) {
         megabytes += static_cast<double>(ColumnNumber(list.Rows[static_cast<size_t>(k)][scFileSize])) / kBytesPerMegabyte;
     return FloatToStrF(megabytes, TFloatFormat::ffFixed, 10, 2) + "Mb";
 }
+

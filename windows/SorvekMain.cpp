@@ -9,6 +9,7 @@
 #include "platform/win/SessionPower.h"
 #include "platform/win/WindowBus.h"
 #include "windows/DataFolders.h"
+#include "windows/DesignPictures.h"
 #include "windows/Main.h"
 #include "windows/PlayerStart.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     InstallBusDelivery();
     ConnectFormsToBus();
     Application.Title = kApplicationTitle;
+    Application.Icon = ProgramIcon();
     CreateDataFolders(std::filesystem::current_path());
     FinishLibraryCommits(std::filesystem::current_path());
     CreatePlayerWindows();

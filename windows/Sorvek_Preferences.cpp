@@ -8,7 +8,7 @@
 #include "windows/EngineChoice.h"
 #include "windows/EngineFollow.h"
 #include "windows/FormParts.h"
-#include "windows/LaterParts.h"
+#include "windows/LibraryPanels.h"
 #include "windows/Main.h"
 #include "windows/ShareEdits.h"
 #include "windows/SkinLoader.h"
@@ -24,15 +24,6 @@ constexpr int kRowHeight = 21;
 constexpr int kMaxShareUpDown = 1000;
 constexpr int kMaxNightVolume = 100;
 constexpr TColor kAboutBackground = 0x625DB4;
-
-template <typename T>
-T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height,
-        const std::string& caption = {}) {
-    T* control = NamedControl<T>(parent, name);
-    control->SetBounds(left, top, width, height);
-    if (!caption.empty()) control->SetCaption(caption);
-    return control;
-}
 
 TRadioGroup* MakeRadioGroup(TWinControl* parent, const char* name, int left, int top, int width, int height,
                             const std::string& caption, const std::vector<std::string>& items, int itemIndex) {
@@ -440,14 +431,7 @@ void TSorvekPreferences::Art_Pnl_DistributionClick(TObject*) {
 }
 
 void TSorvekPreferences::Art_Pnl_OrientationClick(TObject*) {
-    const std::filesystem::path pictures = std::filesystem::path(AppDir) / "Pictures" / "art_alb_song_pls";
-    if (Art_Pnl_Distribution->ItemIndex() == 1) {
-        LoadSkinPicture(Form1->ImgRusArt->Picture(), pictures / "art.jpg");
-    } else {
-        const bool russianLeft = Art_Pnl_Orientation->ItemIndex() == 0;
-        LoadSkinPicture(Form1->ImgRusArt->Picture(), pictures / (russianLeft ? "rus_art.jpg" : "eng_art.jpg"));
-        LoadSkinPicture(Form1->ImgEng->Picture(), pictures / (russianLeft ? "eng_art.jpg" : "rus_art.jpg"));
-    }
+    LoadArtistHeaderPictures(Art_Pnl_Distribution->ItemIndex() == 1);
     FillArtistPanels();
 }
 

@@ -129,6 +129,9 @@ inline constexpr std::array kMiniLayout = std::to_array<TPlace>({
     {"ImgNormal", 634, 5, 17, 17},
     {"ImgMinimize", 652, 5, 17, 17},
     {"ImgClose", 670, 5, 17, 17},
+    // Standard bars below the visible area, cut away by the window's shape.
+    {"SCRLtimeMIN1", 510, 112, 147, 7},
+    {"SCRLvolumeMIN1", 512, 125, 147, 7},
 });
 
 // The list window (213 x 291).
@@ -149,6 +152,25 @@ inline constexpr int kEqSliderTop = 34;
 inline constexpr int kEqSliderWidth = 10;
 inline constexpr int kEqSliderHeight = 108;
 constexpr int EqSliderLeft(int k) { return k == 17 ? 30 : 60 + 18 * (k - 1); }
+
+// The welcome window (451 x 568): the background, the two radio pairs each in a panel of its own
+// (their places within the panel), the three shortcut boxes and the two buttons at the bottom.
+inline constexpr int kWelcomeWidth = 451;
+inline constexpr int kWelcomeHeight = 568;
+inline constexpr std::array kWelcomeLayout = std::to_array<TPlace>({
+    {"Image1", 0, 0, 451, 568},
+    {"Panel1", 34, 170, 150, 62},
+    {"Special", 12, 8, 130, 22},
+    {"Classic", 12, 33, 130, 22},
+    {"Panel2", 34, 286, 150, 62},
+    {"Eng", 12, 8, 130, 22},
+    {"Rus", 12, 33, 130, 22},
+    {"Deckt", 46, 402, 130, 22},
+    {"Qlanch", 46, 427, 130, 22},
+    {"Start", 46, 452, 130, 22},
+    {"Image3", 34, 502, 120, 38},
+    {"Image2", 297, 502, 120, 38},
+});
 
 // The place of a component in a table; a name that is not there is a build error.
 template <size_t N>

@@ -216,8 +216,7 @@ QImage EqualizerBackground() {
             const qreal centre = EqSliderLeft(k) - place.Left + kEqSliderWidth / 2.0;
             p.drawText(QRectF(centre - 10, sliderBottom + 3, 20, 10), Qt::AlignCenter, kBands[k - 1]);
         }
-        const qreal preamp = EqSliderLeft(17) - place.Left + kEqSliderWidth / 2.0;
-        p.drawText(QRectF(preamp - 12, sliderBottom + 3, 24, 10), Qt::AlignCenter, "PRE");
+        // Slider 17 moves but sets no gain: it gets no label.
     });
 }
 
@@ -373,7 +372,77 @@ QImage MiniBar(std::string_view name) {
     });
 }
 
+// ---- The welcome window.
+
+constexpr TPlace Welcome(std::string_view name) { return PlaceIn(kWelcomeLayout, name); }
+
+// A group of the welcome window: its heading, a well behind its rows and a note right of each.
+void PaintWelcomeGroup(QPainter& p, const QString& heading, int top, int rows, const std::vector<QString>& notes) {
+    p.setFont(SkinFont(11));
+    p.setPen(kRoseLight);
+    p.drawText(QRectF(34, top - 24, 300, 16), Qt::AlignLeft | Qt::AlignVCenter, heading);
+    p.fillRect(QRectF(34, top - 7, 48, 1), kRose);
+    const QRectF well(26, top, 399, 12 + 25 * rows);
+    PaintWell(p, well, 5);
+    p.setFont(SkinFont(11, false));
+    p.setPen(kText);
+    for (size_t k = 0; k < notes.size(); ++k)
+        p.drawText(QRectF(190, top + 8 + 25 * qreal(k), 228, 22), Qt::AlignLeft | Qt::AlignVCenter, notes[k]);
+}
+
+QImage WelcomeBackground() {
+    return Picture(kWelcomeWidth, kWelcomeHeight, kBlack, [](QPainter& p) {
+        PaintPanel(p, QRectF(0.5, 0.5, kWelcomeWidth - 1, kWelcomeHeight - 1), 8);
+        p.setFont(SkinFont(26));
+        p.setPen(kTextBright);
+        p.drawText(QRectF(34, 30, 380, 40), Qt::AlignLeft | Qt::AlignVCenter, "Welcome");
+        p.fillRect(QRectF(34, 74, 90, 2), kRose);
+        p.setFont(SkinFont(12, false));
+        p.setPen(kText);
+        p.drawText(QRectF(34, 88, 383, 40), Qt::AlignLeft | Qt::TextWordWrap,
+                   "Choose how the player shows your library and which language it speaks. "
+                   "The options window changes both later.");
+        const int interfaceTop = Welcome("Panel1").Top, languageTop = Welcome("Panel2").Top;
+        PaintWelcomeGroup(p, "INTERFACE", interfaceTop, 2,
+                          {"Two artist panels: Russian, English", "One artist panel"});
+        PaintWelcomeGroup(p, "LANGUAGE", languageTop, 2, {"English texts", "Русские тексты"});
+        PaintWelcomeGroup(p, "SHORTCUTS", Welcome("Deckt").Top - 8, 3,
+                          {"On the desktop", "In the quick-launch bar", "In the start menu"});
+    });
+}
+
+QImage WelcomeButton(std::string_view name, const QString& text, bool confirm) {
+    const TPlace place = Welcome(name);
+    return Picture(place.Width, place.Height, QColor(0x1E, 0x1E, 0x22), [&](QPainter& p) {
+        const QRectF box(0, 0, place.Width, place.Height);
+        if (confirm) PaintCloseFace(p, box.adjusted(1, 1, -1, -1));
+        else PaintButtonFace(p, box.adjusted(1, 1, -1, -1), TState::Normal, 5);
+        PaintText(p, box, text, confirm ? kTextBright : kText, 12);
+    });
+}
+
 }  // namespace
+
+QImage ProgramIcon(int size) {
+    return Picture(size, size, Qt::transparent, [size](QPainter& p) {
+        const QRectF box(0, 0, size, size);
+        const qreal r = size * 0.2;
+        QLinearGradient face(box.topLeft(), box.bottomLeft());
+        face.setColorAt(0, QColor(0x2E, 0x2E, 0x35));
+        face.setColorAt(1, QColor(0x10, 0x10, 0x13));
+        p.setPen(QPen(kThumb, size / 32.0));
+        p.setBrush(face);
+        p.drawRoundedRect(box.adjusted(size * 0.04, size * 0.04, -size * 0.04, -size * 0.04), r, r);
+        PaintGlyph(p, TGlyph::Play, QRectF(size * 0.22, size * 0.26, size * 0.36, size * 0.48), kRoseLight);
+        p.setPen(QPen(kRose, size / 18.0, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        for (int k = 0; k < 2; ++k) {
+            const qreal reach = size * (0.16 + 0.11 * k);
+            const QRectF arc(size * 0.5 - reach, size * 0.5 - reach, 2 * reach, 2 * reach);
+            p.drawArc(arc.translated(size * 0.08, 0), -50 * 16, 100 * 16);
+        }
+    });
+}
 
 std::vector<TSkinFile> SkinFolderPictures() {
     std::vector<TSkinFile> files;
@@ -466,6 +535,10 @@ std::vector<TSkinFile> DesignPictures() {
     files.push_back({"ImgPalkaForSkroll", ListBarTrack()});
     files.push_back({"ImgSkroll", ListBarThumb()});
     for (const char* name : {"Imgfon", "ImgLeft", "ImgRigth"}) files.push_back({std::string("Mini") + name, MiniBar(name)});
+    files.push_back({"WelcomeImage1", WelcomeBackground()});
+    files.push_back({"WelcomeImage2", WelcomeButton("Image2", "START", true)});
+    files.push_back({"WelcomeImage3", WelcomeButton("Image3", "SKIP", false)});
+    files.push_back({"Sorvek", ProgramIcon(kProgramIconSize)});
     return files;
 }
 

@@ -19,4 +19,8 @@ std::vector<TSkinFile> SkinFolderPictures();
 // strip and tabs, the hidden pictures of the list bars and list boxes, the mini window's bar.
 std::vector<TSkinFile> DesignPictures();
 
+// The program's icon (windows, tray and shortcuts), square, on a transparent ground.
+inline constexpr int kProgramIconSize = 256;
+QImage ProgramIcon(int size);
+
 }  // namespace skin

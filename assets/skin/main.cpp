@@ -1,7 +1,8 @@
 // The default skin's generator, run at build time:
 //   skin-generator OUTPUT
 // writes OUTPUT/Pictures/... (the JPEG files of the skin folder) and OUTPUT/design/NAME.png with
-// OUTPUT/design.qrc (the forms' design-time pictures, compiled into the player).
+// OUTPUT/design.qrc (the forms' design-time pictures, compiled into the player), and
+// OUTPUT/Sorvek.png, the program's icon for the start folder.
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QFile>
@@ -61,5 +62,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // fonts for the captions
     const fs::path output = argv[1];
     fs::remove_all(output / "Pictures");
-    return WriteSkinFolder(output / "Pictures") && WriteDesignPictures(output) ? 0 : 1;
+    const bool icon = skin::ProgramIcon(skin::kProgramIconSize).save(QString::fromStdString((output / "Sorvek.png").string()), "PNG");
+    return WriteSkinFolder(output / "Pictures") && WriteDesignPictures(output) && icon ? 0 : 1;
 }

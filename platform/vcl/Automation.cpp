@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -130,6 +131,10 @@ public:
                     QTimer::singleShot(Milliseconds(NextWord(rest)), [this] { Step(); });
                     return;
                 }
+                if (command == "waitfor") {
+                    WaitFor(number, rest);
+                    return;
+                }
                 // Queued first, so the script goes on while this command waits in a modal loop.
                 QTimer::singleShot(0, [this] { Step(); });
                 Execute(command, rest);
@@ -143,6 +148,39 @@ public:
     }
 
 private:
+    static constexpr int kPollInterval = 20;
+
+    void WaitFor(size_t number, std::string rest) {
+        const int limit = Milliseconds(NextWord(rest));
+        const std::string name = NextWord(rest);
+        const size_t start = rest.find_first_not_of(" \t");
+        if (name.empty() || start == std::string::npos) throw AutomationError("waitfor needs a name and a text");
+        Poll(number, name, rest.substr(start), std::chrono::steady_clock::now() + std::chrono::milliseconds(limit));
+    }
+
+    void Poll(size_t number, const std::string& name, const std::string& text,
+              std::chrono::steady_clock::time_point until) {
+        try {
+            if (StateOf(name).find(text) != std::string::npos) {
+                Step();
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                throw AutomationError("waitfor: " + name + " never held \"" + text + "\"");
+            QTimer::singleShot(kPollInterval, [this, number, name, text, until] { Poll(number, name, text, until); });
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "automation: line %zu: %s\n", number, e.what());
+            Application.Terminate(kFailureExitCode);
+        }
+    }
+
+    static std::string StateOf(const std::string& name) {
+        QObject* target = Resolve(name);
+        if (auto* item = dynamic_cast<TMenuItem*>(target)) return item->DescribeState();
+        if (auto* control = dynamic_cast<TControl*>(target)) return control->DescribeState();
+        throw AutomationError(name + " has no state");
+    }
+
     void Execute(const std::string& command, std::string rest) {
         if (command == "quit") {
             Application.Terminate();
@@ -177,11 +215,7 @@ private:
             if (!window->grab().save(QString::fromStdString(file), "PNG"))
                 throw AutomationError("cannot write " + file);
         } else if (command == "dump") {
-            QObject* target = Resolve(name);
-            std::string state;
-            if (auto* item = dynamic_cast<TMenuItem*>(target)) state = item->DescribeState();
-            else if (auto* control = dynamic_cast<TControl*>(target)) state = control->DescribeState();
-            else throw AutomationError(name + " has no state");
+            const std::string state = StateOf(name);
             std::printf("%s: %s\n", name.c_str(), state.c_str());
             std::fflush(stdout);
         } else {

@@ -7,6 +7,8 @@
 //   key NAME KEY          a key press on a control ("Enter", "Ctrl+Z", "Alt+Down", "F5", "A")
 //   type NAME TEXT        types TEXT (the rest of the line) into a control
 //   wait MS               lets the application run for MS milliseconds
+//   waitfor MS NAME TEXT  lets the application run until the state of NAME (as dump prints it)
+//                         holds TEXT; fails when that has not happened within MS milliseconds
 //   grab WINDOW FILE.png  writes a picture of the window
 //   dump NAME             prints "NAME: <state>" on standard output
 //   answer ANSWER         answers the next dialog: ok, cancel, yes, no, abort, retry, ignore,

@@ -131,18 +131,6 @@ void GuiPostMessageBox(HWND owner, const std::string& text, const std::string& c
         app, [owner, text, caption, flags] { ShowQtMessageBox(owner, text, caption, flags); }, Qt::QueuedConnection);
 }
 
-// "Text files|*.txt;*.text|All|*" becomes "Text files (*.txt *.text);;All (*)".
-QString QtFilter(const std::string& filter) {
-    QStringList parts = ToQString(filter).split('|');
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        entries << parts[i] + " (" + patterns + ")";
-    }
-    return entries.join(";;");
-}
-
 std::optional<std::vector<std::string>> UnshownFiles(const TDialogRequest& request) {
     auto answer = UnshownAnswer(request);
     if (!answer) return std::nullopt;
@@ -225,6 +213,18 @@ TDialogScript::Answer TDialogScript::Take(const TDialogRequest& request) {
 }
 
 // ---- common dialogs
+
+QString QtFilter(const std::string& filter) {
+    QStringList parts = ToQString(filter).split('|');
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        const QString shown = " (" + patterns + ")";
+        entries << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
+    }
+    return entries.join(";;");
+}
 
 bool TOpenDialog::Execute() {
     TDialogRequest request{saving_ ? TDialogRequest::kSaveFile : TDialogRequest::kOpenFile, Title, Filter, 0,

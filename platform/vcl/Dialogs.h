@@ -66,6 +66,10 @@ private:
     std::vector<TDialogRequest> asked_;
 };
 
+// A filter of the dialogs ("Text files|*.txt;*.text|All|*") as Qt takes it: "Text files (*.txt
+// *.text);;All (*)". A description that already ends with its patterns in parentheses is kept.
+QString QtFilter(const std::string& filter);
+
 class TOpenDialog : public QObject {
 public:
     explicit TOpenDialog(QObject* owner = nullptr) : QObject(owner) {}

@@ -515,6 +515,11 @@ void TApplication::AddForm(TForm* form) {
 void TApplication::FormDestroyed(TForm* form) {
     std::erase(forms_, form);
     if (mainForm_ == form) mainForm_ = nullptr;
+    // The hint window goes with the last form, while the application can still delete widgets.
+    if (forms_.empty() && hints_) {
+        CancelHint();
+        delete hints_->window.data();
+    }
 }
 
 TForm* TApplication::FindForm(HWND handle) const {

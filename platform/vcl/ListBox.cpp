@@ -72,6 +72,17 @@ void TStrings::Add(const std::string& text) {
     if (OnInserted) OnInserted(place);
 }
 
+void TStrings::AddStrings(std::vector<std::string> texts) {
+    if (sorted_) {
+        for (const std::string& text : texts) Add(text);
+        return;
+    }
+    Normalize();
+    lines_.reserve(lines_.size() + texts.size());
+    for (std::string& text : texts) lines_.push_back({std::move(text), {}});
+    if (OnChanged && !texts.empty()) OnChanged();
+}
+
 void TStrings::Insert(int index, const std::string& text) {
     Normalize();
     CheckIndex(index, int(lines_.size()) + 1);

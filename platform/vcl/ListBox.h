@@ -20,6 +20,9 @@ public:
     const std::string& Strings(int index) const;
     void Put(int index, const std::string& text);
     void Add(const std::string& text);
+    // Adds the lines in order, as many Adds would, with one change notice when none of them has
+    // to find its place.
+    void AddStrings(std::vector<std::string> texts);
     void Insert(int index, const std::string& text);
     void Delete(int index);
     void Clear();

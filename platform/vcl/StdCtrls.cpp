@@ -119,6 +119,10 @@ void TEdit::SetReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
 
 void TEdit::SelectAll() { edit_->selectAll(); }
 
+int TEdit::SelStart() const { return edit_->cursorPosition(); }
+
+void TEdit::SetSelStart(int start) { edit_->setCursorPosition(std::clamp(start, 0, int(edit_->text().size()))); }
+
 void TEdit::Change() { Fire(OnChange, this); }
 
 void TEdit::CaptionChanged() {

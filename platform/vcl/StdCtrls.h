@@ -67,6 +67,9 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     void SelectAll();
+    // The caret's place, in characters from the start; held within the text.
+    int SelStart() const;
+    void SetSelStart(int start);
     QLineEdit* LineEdit() const { return edit_; }
     TNotifyEvent OnChange;
     // Runs OnChange.

@@ -198,7 +198,7 @@ namespace {
 
 // Maps the valid runs of text through ICU; invalid bytes stay as they are.
 template <typename Mapper>
-std::string MapValidRuns(std::string_view text, Mapper map) {
+std::string MapValidRuns(std::string_view text, const Mapper& map) {
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
@@ -213,7 +213,7 @@ std::string MapValidRuns(std::string_view text, Mapper map) {
         }
         std::string_view run = text.substr(runStart, pos - runStart);
         if (!run.empty()) {
-            if (ascii) {
+            if (ascii && map.plainAscii()) {
                 for (char c : run) out += map.ascii(c);
             } else {
                 icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
@@ -227,15 +227,43 @@ std::string MapValidRuns(std::string_view text, Mapper map) {
 }
 
 struct Upper {
+    bool plainAscii() const { return true; }
     char ascii(char c) const { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
     void unicode(icu::UnicodeString& u) const { u.toUpper(icu::Locale::getRoot()); }
 };
 struct Lower {
+    bool plainAscii() const { return true; }
     char ascii(char c) const { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
     void unicode(icu::UnicodeString& u) const { u.toLower(icu::Locale::getRoot()); }
 };
+
+// A locale's lower case; ASCII takes the plain path only where the locale maps it as root does
+// (Turkish lowers I to a dotless i).
+struct LocaleLower {
+    icu::Locale locale;
+    bool asciiAsRoot = true;
+    bool plainAscii() const { return asciiAsRoot; }
+    char ascii(char c) const { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+    void unicode(icu::UnicodeString& u) const { u.toLower(locale); }
+};
+
+const LocaleLower& LowerFor(std::string_view icuLocale) {
+    thread_local std::string name;
+    thread_local LocaleLower lower{icu::Locale::getRoot()};
+    if (name != icuLocale) {
+        name = icuLocale;
+        lower.locale = name.empty() || name == "root" ? icu::Locale::getRoot() : icu::Locale(name.c_str());
+        icu::UnicodeString letters = icu::UnicodeString::fromUTF8("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        lower.asciiAsRoot = letters.toLower(lower.locale) == icu::UnicodeString::fromUTF8("abcdefghijklmnopqrstuvwxyz");
+    }
+    return lower;
+}
 
 }  // namespace
 
 std::string Utf8UpperCase(std::string_view text) { return MapValidRuns(text, Upper{}); }
 std::string Utf8LowerCase(std::string_view text) { return MapValidRuns(text, Lower{}); }
+
+std::string Utf8LowerCase(std::string_view text, std::string_view icuLocale) {
+    return MapValidRuns(text, LowerFor(icuLocale));
+}

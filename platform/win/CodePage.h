@@ -40,3 +40,5 @@ bool IsCyrillicLetter(char32_t c);
 // Case mapping under Unicode rules; invalid bytes pass through unchanged.
 std::string Utf8UpperCase(std::string_view text);
 std::string Utf8LowerCase(std::string_view text);
+// The same under the case rules of an ICU locale ("root", "ru", "tr": Turkish lowers I to ı).
+std::string Utf8LowerCase(std::string_view text, std::string_view icuLocale);

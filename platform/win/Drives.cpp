@@ -143,7 +143,7 @@ public:
         std::lock_guard lock(mutex_);
         Refresh();
         if (!fixed_ || fixedTaken_ != takenLetters) {
-            fixed_ = SelectFixedDrives(mounts_, takenLetters, IsBlockDevice, IsFolder);
+            fixed_ = SelectFixedDrives(mounts_, takenLetters, given_ ? given_->isBlockDevice : IsBlockDevice, IsFolder);
             fixedTaken_ = takenLetters;
         }
         return *fixed_;
@@ -170,8 +170,23 @@ public:
         return found;
     }
 
+    void Give(std::optional<TGivenMountTable> table) {
+        std::lock_guard lock(mutex_);
+        given_ = std::move(table);
+        read_ = false;
+    }
+
 private:
     void Refresh() {
+        if (given_) {
+            if (!read_) {
+                mounts_ = given_->mounts;
+                read_ = true;
+                fixed_.reset();
+                mountPoints_.clear();
+            }
+            return;
+        }
         if (fd_ < 0) fd_ = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) return;
         pollfd entry{fd_, POLLPRI, 0};
@@ -200,6 +215,7 @@ private:
     std::optional<std::vector<TFixedDrive>> fixed_;
     uint32_t fixedTaken_ = 0;
     std::map<std::string, std::optional<fs::path>> mountPoints_;
+    std::optional<TGivenMountTable> given_;
 };
 
 TMountCache& MountCache() {
@@ -355,6 +371,8 @@ std::vector<TFixedDrive> SelectFixedDrives(const std::vector<TMountEntry>& mount
 }
 
 std::vector<TFixedDrive> FixedDrives() { return FixedDrivesBeside(CdDriveMap()); }
+
+void SetMountTable(std::optional<TGivenMountTable> table) { MountCache().Give(std::move(table)); }
 
 std::optional<fs::path> DriveFolder(char letter) {
     letter = UpperLetter(letter);

@@ -61,6 +61,13 @@ std::vector<TFixedDrive> SelectFixedDrives(const std::vector<TMountEntry>& mount
 
 // The fixed drives of this machine, in letter order.
 std::vector<TFixedDrive> FixedDrives();
+// Test seam: the fixed drives are chosen from this mount table, with this test of a block device,
+// instead of the kernel's; nullopt goes back to the kernel's.
+struct TGivenMountTable {
+    std::vector<TMountEntry> mounts;
+    std::function<bool(const std::string&)> isBlockDevice;
+};
+void SetMountTable(std::optional<TGivenMountTable> table);
 
 // Where the files of a drive letter are: a fixed drive's root, a CD device's mount point, a
 // folder drive's folder; nullopt for images, unmounted devices and unknown letters.

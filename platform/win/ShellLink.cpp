@@ -63,6 +63,7 @@ std::string TShellLink::Contents() const {
     if (!description_.empty()) AddLine(text, "Comment", EscapeDesktopString(description_));
     AddLine(text, "Exec", EscapeDesktopString(exec));
     if (!workingFolder_.empty()) AddLine(text, "Path", EscapeDesktopString(workingFolder_));
+    if (!icon_.empty()) AddLine(text, "Icon", EscapeDesktopString(icon_));
     AddLine(text, "Terminal", "false");
     return text;
 }

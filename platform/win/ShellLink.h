@@ -15,6 +15,8 @@ public:
     void SetArguments(std::string arguments) { arguments_ = std::move(arguments); }
     void SetDescription(std::string description) { description_ = std::move(description); }
     void SetWorkingDirectory(std::string folder) { workingFolder_ = std::move(folder); }
+    // The picture file the desktop shows for the shortcut.
+    void SetIconLocation(std::string icon) { icon_ = std::move(icon); }
 
     // The desktop entry's text.
     std::string Contents() const;
@@ -27,6 +29,7 @@ private:
     std::string arguments_;
     std::string description_;
     std::string workingFolder_;
+    std::string icon_;
 };
 
 // One argument of an Exec line, quoted where the Desktop Entry rules want it, before the

@@ -2,6 +2,8 @@
 // decodes.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "platform/vcl/Jpeg.h"
 #include "tests/support/TestSupport.h"
 
@@ -49,4 +51,18 @@ TEST(InstalledSkin, EveryPictureIsThereAndDecodes) {
     background.LoadFromFile((start / "Pictures/eq/eqforma.jpg").string());
     EXPECT_EQ(background.Width(), 351);
     EXPECT_EQ(background.Height(), 158);
+}
+
+TEST(InstalledStartFolder, HoldsTheProgramIconAndTheHelpPageInBothLanguages) {
+    testsupport::TempDir start;
+    const std::string install = "cmake --install " + testsupport::ShellQuote(testsupport::BinaryDir().string()) +
+                                " --prefix " + testsupport::ShellQuote(start.path().string());
+    for (const char* component : {"skin", "help"})
+        ASSERT_EQ(testsupport::RunCommand(install + " --component " + component + " >/dev/null"), 0) << component;
+    const QImage icon(QString::fromStdString((start / "Sorvek.png").string()));
+    EXPECT_EQ(icon.size(), QSize(256, 256));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    const std::string help = testsupport::ReadFileBytes(start / "help" / "help.htm");
+    EXPECT_NE(help.find("<section id=\"english\">"), std::string::npos);
+    EXPECT_NE(help.find("<section id=\"russian\" class=\"language\" lang=\"ru\">"), std::string::npos);
 }

@@ -255,9 +255,9 @@ TEST_F(MasterEngineTest, SelectingTheExternalPlayerStartsItMinimisedAndHidesIt) 
     EXPECT_EQ(SendMessage(window, kPeerIsVisible, 0, 0), 0);
     EXPECT_EQ(SendMessage(window, kPeerShowCommand, 0, 0), SW_SHOWMINIMIZED);
     EXPECT_EQ(SendMessage(window, kPeerVolume, 0, 0), 200 * 66);
-    PostMessage(window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 100 && FindWindow(kApolloMainWindowClass, nullptr) != kNoWindow; ++i)
-        std::this_thread::sleep_for(50ms);
+    // A player the front started hidden ends with the front.
+    engine.reset();
+    EXPECT_TRUE(Within(5s, [] { return FindWindow(kApolloMainWindowClass, nullptr) == kNoWindow; }));
 }
 
 TEST_F(MasterEngineTest, AnExternalPlayerThatCannotStartLeavesItsCommandsUnanswered) {
@@ -325,6 +325,10 @@ TEST_F(EngineSwitchTest, BassFmodApolloAndBassAgainEachGoOnWhereTheLastLeftOff) 
     EXPECT_LT(back, there + 5000);
     Advance(1s);
     EXPECT_EQ(engine->GetPosition(), back + 1000);
+    // The player was running before: it outlives the front.
+    engine.reset();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(FindWindow(kApolloMainWindowClass, nullptr), player);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/FileFinder.h"
+#include "platform/win/Drives.h"
 #include "tests/library/JobTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -109,4 +110,25 @@ TEST(FileFinder, AddModeWithoutAPathFileRebuilds) {
     EXPECT_EQ(Find(run, {run.Music().string()}).size(), 1u);
     EXPECT_FALSE(run.Job().AddMode);
     EXPECT_EQ(run.Job().GetPrevFileCount(), 0);
+}
+
+TEST(FileFinder, ADriveRootIsWalkedOnItsOwnFileSystemOnly) {
+    TJobRun run;
+    const fs::path m = run.Music();
+    Touch(m / "a.mp3");
+    // A folder of another file system (tmpfs), reached through a link from the drive.
+    char pattern[] = "/dev/shm/sorvek-drive-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path other = pattern;
+    Touch(other / "b.mp3");
+    fs::create_directory_symlink(other, m / "other");
+    SetMountTable(TGivenMountTable{{{"/dev/given", m, "ext4"}}, [](const std::string&) { return true; }});
+    InstallDriveMap();
+    ::setenv("SORVEK_CDROM", "", 1);
+    EXPECT_EQ(Find(run, {"C:\\"}), (std::vector<std::string>{(m / "a.mp3").string()}));
+    run.Renew();
+    EXPECT_EQ(Find(run, {m.string()}), (std::vector<std::string>{(m / "a.mp3").string(), (m / "other/b.mp3").string()}));
+    SetMountTable(std::nullopt);
+    ::unsetenv("SORVEK_CDROM");
+    fs::remove_all(other);
 }

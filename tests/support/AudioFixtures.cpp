@@ -26,6 +26,7 @@ const std::map<std::string, std::string>& Recipes() {
     static const std::map<std::string, std::string> recipes = {
         {"tone560.wav", Sox("3 sine 560 vol 0.25", "-r 44100 -c 2 -b 16 -t wav")},
         {"tone1k.wav", Sox("3 sine 1000 vol 0.25", "-r 44100 -c 2 -b 16 -t wav")},
+        {"tone16k.wav", Sox("3 sine 16000 vol 0.25", "-r 44100 -c 2 -b 16 -t wav")},
         {"second.wav", Sox("1 sine 440 vol 0.5", "-r 44100 -c 2 -b 16 -t wav")},
         {"mono22k.wav", Sox("2 sine 440 vol 0.5", "-r 22050 -c 1 -b 16 -t wav")},
         {"eightbit.mp3", Sox("1 sine 440 vol 0.5", "-r 22050 -c 1 -b 8 -e unsigned-integer -t wav")},

@@ -11,6 +11,7 @@ namespace testsupport {
 // One of:
 //   "tone560.wav"    3 s, 560 Hz sine at a quarter of full scale, 44.1 kHz stereo 16-bit
 //   "tone1k.wav"     3 s, 1 kHz sine at a quarter of full scale, 44.1 kHz stereo 16-bit
+//   "tone16k.wav"    3 s, 16 kHz sine at a quarter of full scale, 44.1 kHz stereo 16-bit
 //   "second.mp3"     1 s, 440 Hz, lame
 //   "second.wav"     1 s, 440 Hz, 44.1 kHz stereo 16-bit
 //   "long.mp3"       100 s, 330 Hz, lame

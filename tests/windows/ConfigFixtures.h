@@ -69,6 +69,8 @@ inline TConfigRecord KnownSettings() {
     r.Intervals = {"1", "22", "333", "4,5", "5.5", "66"};
     r.Shares = {"10", "20,5", "30", "40", "100"};
     for (size_t k = 0; k < kMenuChecks; k += 3) r.MenuChecks[k] = true;
+    // The shuffle sources are one radio group: one of them checked.
+    for (std::string_view source : {"mShuffRus", "mShuffActAlb"}) r.MenuChecks[MenuCheckIndex(source)] = false;
     r.AnalyserOn = true;
     r.VisibleTab = TPlaylistTab::PL2;
     r.WindowLeft = -20;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/library/MusicFiles.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 #include "windows/ConfigRecord.h"
@@ -152,19 +153,22 @@ TEST_F(InstalledPlayerTest, TheWorkingFolderIsTheStartFolder) {
     EXPECT_TRUE(fs::exists(installed / "SvSysFile" / "DefaultConf.scf"));
 }
 
+// The first player is in its mini window (the main window hidden) when the second starts, and
+// ends by the mini window's close button.
 TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     testsupport::TempDir first, second;
     const std::string running = PlayerIn(first.path(),
-                                         "dump TForm1\n"
+                                         "click TForm1.ImgMini\n"
+                                         "dump TMinFrm\n"
                                          "wait 5000\n"
-                                         "click TForm1.ImgClose\n",
+                                         "click TMinFrm.ImgClose\n",
                                          "first");
     ASSERT_EQ(testsupport::RunCommand("(" + running + "; echo $? > first.rc) >/dev/null 2>&1 &"), 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty() &&
-           std::chrono::steady_clock::now() < until)
+    auto miniLine = [&] { return LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TMinFrm:"); };
+    while (miniLine().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(LineStarting(testsupport::ReadFileBytes(first / "first.out"), "TForm1:").empty());
+    ASSERT_NE(miniLine().find("Visible=1"), std::string::npos) << miniLine();
 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(testsupport::RunCommand(PlayerIn(second.path(), "dump TForm1\n", "second")), 0);
@@ -175,6 +179,48 @@ TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     while (!fs::exists(first / "first.rc") && std::chrono::steady_clock::now() < until + std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(testsupport::ReadFileBytes(first / "first.rc"), "0\n");
+    EXPECT_TRUE(fs::exists(first / "SvSysFile" / "Conf.scf"));  // the mini close button saved
+}
+
+TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
+    testsupport::TempDir folder;
+    const fs::path music = folder / "music";
+    fs::create_directories(music / "deeper");
+    testsupport::WriteFileBytes(music / "rain.mp3",
+                                musicfiles::Mp3(musicfiles::TTags{"Aurora Lane", "Night Lines", "Rain on Glass", "2006", "Pop", 1}));
+    testsupport::WriteFileBytes(music / "deeper" / "drone.mp3",
+                                musicfiles::Mp3(musicfiles::TTags{"The Quiet Hours", "Slow", "Long Drone", "2004", "Ambient", 2}));
+    const std::string run = PlayerIn(folder.path(),
+                                     "type SorvekTagFinder.Edit1 " + music.string() + "\n"
+                                     "click SorvekTagFinder.Button1\n"
+                                     "dump SorvekTagFinder.Button1\n"
+                                     "waitfor 60000 SorvekTagFinder.Button1 Caption=\"Start\"\n"
+                                     "dump SorvekTagFinder.FilesCounter\n"
+                                     "dump TForm1.ListBox1\n"
+                                     "dump TForm1.ListBox2\n"
+                                     "click TForm1.ImgClose\n",
+                                     "scan");
+    EXPECT_EQ(testsupport::RunCommand(run), 0) << testsupport::ReadFileBytes(folder / "scan.err");
+    const std::string output = testsupport::ReadFileBytes(folder / "scan.out");
+    EXPECT_NE(LineStarting(output, "SorvekTagFinder.Button1:").find("Caption=\"Stop\""), std::string::npos) << output;
+    EXPECT_NE(output.find("dialog \"Addition of files in library is finished successfully\""), std::string::npos) << output;
+    EXPECT_NE(LineStarting(output, "SorvekTagFinder.FilesCounter:").find("Text=\"0\""), std::string::npos) << output;
+    // The artist panels were read again from the new library: its two artists between them.
+    auto count = [&](const std::string& panel) {
+        const std::string line = LineStarting(output, panel);
+        const size_t at = line.find(" Count=");
+        return at == std::string::npos ? -1 : std::stoi(line.substr(at + 7));
+    };
+    EXPECT_EQ(count("TForm1.ListBox1:") + count("TForm1.ListBox2:"), 2) << output;
+    const fs::path library = folder / "Library" / "LB1";
+    const std::string songs = testsupport::ReadFileBytes(library / "allsong.sft");
+    EXPECT_NE(songs.find("Rain on Glass"), std::string::npos) << songs;
+    EXPECT_NE(songs.find("Long Drone"), std::string::npos) << songs;
+    const std::string artists = testsupport::ReadFileBytes(library / "ArtName.san");
+    EXPECT_NE(artists.find("Aurora Lane"), std::string::npos) << artists;
+    EXPECT_NE(artists.find("The Quiet Hours"), std::string::npos) << artists;
+    EXPECT_EQ(testsupport::ReadFileBytes(library / "path.san"),
+              (music / "deeper" / "drone.mp3").string() + "\r\n" + (music / "rain.mp3").string() + "\r\n");
 }
 
 namespace {

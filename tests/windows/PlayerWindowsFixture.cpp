@@ -1,6 +1,7 @@
 #include "tests/windows/PlayerWindowsFixture.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/audio/Output.h"
 #include "tests/support/AudioFixtures.h"
@@ -15,6 +16,8 @@ void PlayerWindowsTest::SetUp() {
     ASSERT_TRUE(CreateDataFolders(start.path()));
     fs::remove(start / "Pictures");
     fs::create_directory_symlink(testsupport::BinaryDir() / "assets" / "skin" / "Pictures", start / "Pictures");
+    fs::remove_all(start / "Lang");
+    fs::create_directory_symlink(testsupport::SourceDir() / "assets" / "Lang", start / "Lang");
     previousFolder = fs::current_path();
     fs::current_path(start.path());
     audio::OpenOutput(audio::OutputChoice{audio::OutputKind::Silent, ""}, sound);
@@ -64,6 +67,14 @@ std::string PlayerWindowsTest::Fixture(const std::string& name, const std::strin
     const fs::path target = start / as;
     fs::copy_file(testsupport::AudioFixture(name), target, fs::copy_options::overwrite_existing);
     return target.string();
+}
+
+bool PlayerWindowsTest::PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        Application.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 void PlayerWindowsTest::Advance(std::chrono::milliseconds step) {

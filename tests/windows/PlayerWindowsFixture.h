@@ -4,6 +4,7 @@
 // clock too, and a power service that only records.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ protected:
     void UseSongs(const std::vector<TSongRow>& rows);
     // A copy of a sound fixture in the start folder.
     std::string Fixture(const std::string& name, const std::string& as);
+    // Runs the GUI thread's work until done() or twenty seconds have passed.
+    static bool PumpUntil(const std::function<bool()>& done);
     // The sound and the timers move on together.
     void Advance(std::chrono::milliseconds step);
     // The lines of the main window's playlist box, and of the list window's.

@@ -9,8 +9,8 @@
 #include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
+#include "windows/CopyringFiles.h"
 #include "windows/EqFile.h"
-#include "windows/OtherWindows.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
@@ -319,7 +319,7 @@ TEST_F(DamagedFilesStart, AreKeptAsBadBeforeTheExitWritesOverThem) {
 namespace {
 
 std::string ExitPathName(TExitPath path) {
-    const char* const names[] = {"CloseButton", "TrayExit", "MiniCloseButton", "CloseCommand", "PowerOff"};
+    const char* const names[] = {"CloseButton", "TrayExit", "MiniCloseButton", "CloseCommand", "PowerOff", "RebootCommand"};
     return names[int(path)];
 }
 
@@ -340,7 +340,13 @@ protected:
         SetReplaceFaultHook(nullptr);
         SavedStateTest::TearDown();
     }
-    bool PoweringOff() const { return GetParam() == TExitPath::PowerOff; }
+    // The paths that ask the power service instead of closing, and what they ask for.
+    bool PoweringOff() const { return GetParam() == TExitPath::PowerOff || GetParam() == TExitPath::RebootCommand; }
+    std::vector<std::string> PowerRequests() const {
+        if (GetParam() == TExitPath::PowerOff) return {"poweroff"};
+        if (GetParam() == TExitPath::RebootCommand) return {"shutdown"};
+        return {};
+    }
     // The error box's text of an exit.
     std::string ExitShowingError() {
         std::string shown;
@@ -369,7 +375,7 @@ TEST_P(ExitPathTest, SavesEverythingThenClosesOrPowersOff) {
     EXPECT_EQ(slot.Count, 2);
     for (TPlaylistTab tab : {TPlaylistTab::CD, TPlaylistTab::PL2}) EXPECT_TRUE(fs::exists(SlotFilePath(start.path(), tab)));
     EXPECT_EQ(Application.Terminated(), !PoweringOff());
-    EXPECT_EQ(power->requests, PoweringOff() ? std::vector<std::string>{"poweroff"} : std::vector<std::string>{});
+    EXPECT_EQ(power->requests, PowerRequests());
 }
 
 TEST_P(ExitPathTest, APlaylistFolderThatIsAFileShowsTheErrorAndKeepsTheWindow) {
@@ -390,5 +396,5 @@ TEST_P(ExitPathTest, ARecordThatCannotBeWrittenStopsTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExitPathTest,
                          ::testing::Values(TExitPath::CloseButton, TExitPath::TrayExit, TExitPath::MiniCloseButton,
-                                           TExitPath::CloseCommand, TExitPath::PowerOff),
+                                           TExitPath::CloseCommand, TExitPath::PowerOff, TExitPath::RebootCommand),
                          [](const auto& info) { return ExitPathName(info.param); });

@@ -220,6 +220,7 @@ TEST_F(TransportTest, APlaylistFileFromTheMenuIsShownAndPlays) {
     }
     EXPECT_EQ(MainLines(), (Lines{"1. Song 1", "2. Song 2"}));
     EXPECT_EQ(ListLines(), (Lines{"1. Song 1", "2. Song 2"}));
+    EXPECT_EQ(Form1->StaticText2->Caption(), "00:00/01:41");  // stopped: the loaded total at once
     Form1->ListBox5->SetItemIndex(1);
     Form1->ListBox5DblClick(nullptr);
     EXPECT_EQ(list().Current, 2);
@@ -230,4 +231,6 @@ TEST_F(TransportTest, APlaylistFileFromTheMenuIsShownAndPlays) {
     dialogs.AnswerFile((start / "copy").string());
     Form1->SavePlaylist1->Click();
     EXPECT_TRUE(std::filesystem::exists(start / "copy.spl"));
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].caption, "Save Playlist");
 }

@@ -69,6 +69,19 @@ TEST(VclAutomation, TheScriptGoesOnWhileAModalFormWaits) {
     EXPECT_NE(run.output.find("AboutForm: ClassName=TAboutForm Visible=0"), std::string::npos) << run.output;
 }
 
+TEST(VclAutomation, WaitforGoesOnOnceAStateHoldsTheTextOrFailsAtItsLimit) {
+    testsupport::TempDir dir;
+    RunResult run = RunDemo(dir, "click DemoForm.About\nwaitfor 5000 AboutForm Visible=1\nclick AboutForm.Ok\n"
+                                 "waitfor 5000 DemoForm.Result About closed\ndump DemoForm.Result\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Caption=\"About closed with 1\""), std::string::npos) << run.output;
+    run = RunDemo(dir, "waitfor 50 DemoForm.Result Applied\ndump DemoForm.Result\n");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("automation: line 1: waitfor: DemoForm.Result never held \"Applied\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("DemoForm.Result: "), std::string::npos) << run.output;
+}
+
 TEST(VclAutomation, AFailingCommandEndsWithExitCode3) {
     testsupport::TempDir dir;
     RunResult run = RunDemo(dir, "click DemoForm.NoSuchButton\nquit\n");

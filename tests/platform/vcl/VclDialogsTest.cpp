@@ -90,3 +90,8 @@ TEST(VclDialogs, EveryInstalledFontFamilyIsListed) {
     EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
 }
 }  // namespace
+
+TEST(VclDialogs, FilterDescriptionsShowTheirPatternsOnce) {
+    EXPECT_EQ(QtFilter("Text files|*.txt;*.text|All|*").toStdString(), "Text files (*.txt *.text);;All (*)");
+    EXPECT_EQ(QtFilter("Sorvek playlists (*.spl)|*.spl").toStdString(), "Sorvek playlists (*.spl)");
+}

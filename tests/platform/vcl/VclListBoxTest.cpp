@@ -38,6 +38,22 @@ TEST_F(ListBoxTest, SortedAddsGoAfterEqualLinesIgnoringCase) {
     EXPECT_EQ(list.Items().IndexOf("GAMMA"), 6);
 }
 
+TEST_F(ListBoxTest, LinesAddedTogetherGoWhereSingleAddsPutThem) {
+    for (bool sorted : {true, false}) {
+        TListBox single(&form);
+        single.SetSorted(sorted);
+        list.SetSorted(sorted);
+        list.Items().Clear();
+        for (const char* text : {"beta", "Alpha"}) single.Items().Add(text), list.Items().Add(text);
+        single.SetItemIndex(1);
+        list.SetItemIndex(1);
+        for (const char* text : {"gamma", "alpha", "Aa"}) single.Items().Add(text);
+        list.Items().AddStrings({"gamma", "alpha", "Aa"});
+        EXPECT_EQ(list.Items().ToVector(), single.Items().ToVector());
+        EXPECT_EQ(list.ItemIndex(), single.ItemIndex());
+    }
+}
+
 TEST_F(ListBoxTest, ItemIndexFromCodeFiresNothingAndOutOfRangeSelectsNone) {
     Fill(3);
     int clicks = 0;

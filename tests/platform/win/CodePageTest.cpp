@@ -52,4 +52,7 @@ TEST(CodePage, CaseMappingLeavesInvalidBytesAlone) {
     EXPECT_EQ(Utf8UpperCase("abc Ёжик é"), "ABC ЁЖИК É");
     EXPECT_EQ(Utf8LowerCase("ABC ЁЖИК"), "abc ёжик");
     EXPECT_EQ(Utf8UpperCase("a\xFF" "b"), "A\xFF" "B");
+    EXPECT_EQ(Utf8LowerCase("ABBA Ёлка", "ru"), "abba ёлка");
+    EXPECT_EQ(Utf8LowerCase("IRMAK İz", "tr"), "ırmak iz");  // the locale's own rules
+    EXPECT_EQ(Utf8LowerCase("IRMAK", "root"), "irmak");
 }

@@ -55,6 +55,7 @@ TEST(ShellLinkTest, SavesAnEntryThatStartsTheProgramInItsFolder) {
     link.SetArguments("--x \"two words\"");
     link.SetDescription("Sorvek");
     link.SetWorkingDirectory("/srv/my \"player\"/$HOME");
+    link.SetIconLocation("/srv/my \"player\"/$HOME/Sorvek.png");
     std::error_code ec;
     const fs::path file = dir / ("sorvek" + std::string(kShortcutExtension));
     ASSERT_TRUE(link.Save(file, ec)) << ec.message();
@@ -65,6 +66,7 @@ TEST(ShellLinkTest, SavesAnEntryThatStartsTheProgramInItsFolder) {
               "Comment=Sorvek\n"
               "Exec=\"/srv/my \\\\\"player\\\\\"/\\\\$HOME/sorvek\" --x \"two words\"\n"
               "Path=/srv/my \"player\"/$HOME\n"
+              "Icon=/srv/my \"player\"/$HOME/Sorvek.png\n"
               "Terminal=false\n");
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);

@@ -16,6 +16,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowBus.h"
 #include "tests/platform/win/DesktopTestSupport.h"
+#include "tests/platform/win/OtherXClient.h"
 
 #include <xcb/xcb.h>
 
@@ -26,36 +27,6 @@ using namespace std::chrono_literals;
 namespace {
 
 bool haveX = false;
-
-// Another X client of the same server.
-class OtherClient {
-public:
-    OtherClient() : connection_(xcb_connect(nullptr, nullptr)) {
-        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    }
-    ~OtherClient() { xcb_disconnect(connection_); }
-    void GrabKey(uint16_t modifiers, xcb_keycode_t keycode) {
-        xcb_grab_key(connection_, 1, screen_->root, modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        Sync();
-    }
-    // Takes the tray's selection, as a notification area does.
-    void BecomeTray() {
-        xcb_window_t window = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen_->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, 0, nullptr);
-        const char* name = "_NET_SYSTEM_TRAY_S0";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-        xcb_set_selection_owner(connection_, window, atom->atom, XCB_CURRENT_TIME);
-        free(atom);
-        Sync();
-    }
-
-private:
-    void Sync() { free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
-    xcb_connection_t* connection_;
-    xcb_screen_t* screen_;
-};
 
 class X11Test : public ::testing::Test {
 protected:
@@ -114,7 +85,7 @@ TEST_F(X11Test, AHotKeyIsGrabbedAndDeliveredAsWmHotkey) {
 }
 
 TEST_F(X11Test, AKeyAnotherProgramHoldsFailsQuietly) {
-    OtherClient other;
+    desktoptest::TOtherXClient other;
     // The other program holds Win+Page Down.
     xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
     const xcb_setup_t* setup = xcb_get_setup(probe);
@@ -137,7 +108,7 @@ TEST_F(X11Test, AKeyAnotherProgramHoldsFailsQuietly) {
 }
 
 TEST_F(X11Test, TrayIconPostsItsCallbacks) {
-    OtherClient tray;
+    desktoptest::TOtherXClient tray;
     tray.BecomeTray();
     ASSERT_TRUE(ProcessEventsUntil([] { return IsSystemTrayAvailable(); }));
 

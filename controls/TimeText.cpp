@@ -1,4 +1,4 @@
-#include "windows/TimeText.h"
+#include "controls/TimeText.h"
 
 #include <cstdio>
 

@@ -1,0 +1,1 @@
+sorvek_benchmark(copy_tree SOURCES ${CMAKE_CURRENT_LIST_DIR}/copy_tree_bench.cpp LIBS library)

@@ -1,0 +1,26 @@
+#pragma once
+// Language files: plain UTF-8 text, one entry a line, entry k on line k. A line ends at LF (CR LF
+// or a lone LF); its entry is the text up to the first CR or LF, without its leading blanks and
+// control characters (trailing blanks stay). The character 26 ends the text, and a byte-order
+// mark at the start is dropped.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The entries from index 1; index 0 stays empty. It holds some empty entries past the last line.
+using TmasRab = std::vector<std::string>;
+
+// A language file that cannot be opened.
+class ELangFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a file (through ResolvePath); raises ELangFileError when it cannot be opened.
+TmasRab ReadLangLines(const std::filesystem::path& fileName);
+// The entries of text held in memory.
+TmasRab SplitLangLines(std::string_view text);
+// Entry k of the lines; an empty text past their end.
+const std::string& LangEntry(const TmasRab& lines, size_t k);
