@@ -1,5 +1,6 @@
 #include "windows/SkinLoader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <initializer_list>
@@ -41,7 +42,7 @@ public:
         try {
             picture.LoadFromFile((folder_ / file).string(), left_);
             const uint64_t pixels = uint64_t(picture.Width()) * uint64_t(picture.Height());
-            left_ -= pixels;
+            left_ -= std::min(left_, pixels);  // a picture whose header told no size
             used_ += pixels;
             return;
         } catch (const EPictureTooLarge&) {
