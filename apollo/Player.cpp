@@ -65,6 +65,10 @@ TPlayer::~TPlayer() {
 
 bool TPlayer::Play(const std::string& file) {
     Stop();
+    // The track's generation is set before its decoder is fed: a decoder that fails at once
+    // must stop this track, not the one before.
+    const uint64_t generation = ++generation_;
+    playing_ = generation;
     TTrack track;
     track.file = file;
     track.title = ExtractFileName(file);
@@ -87,17 +91,15 @@ bool TPlayer::Play(const std::string& file) {
     }
     fromPlugin_ = track.plugin != nullptr;
     track_ = std::move(track);
-    if (Start(std::move(decoder))) return true;
+    if (Start(std::move(decoder), generation)) return true;
     Stop();
     return false;
 }
 
-bool TPlayer::Start(std::unique_ptr<audio::Decoder> decoder) {
+bool TPlayer::Start(std::unique_ptr<audio::Decoder> decoder, uint64_t generation) {
     audio::EnsureOutput();
     auto channel = std::make_shared<audio::Channel>(std::move(decoder), audio::ChannelOptions{});
     for (const auto& band : bands_) channel->AddEffect(band, 0);
-    const uint64_t generation = ++generation_;
-    playing_ = generation;
     channel->AddEndSync([this, generation] { OnGuiThread([this, generation] { Ended(generation); }); });
     for (const auto& band : bands_) band->Reset();
     channelHandle_ = audio::AddChannel(channel);

@@ -59,7 +59,7 @@ public:
     const std::array<int, kEqualizerBands>& Equalizer() const { return gains_; }
 
 private:
-    bool Start(std::unique_ptr<audio::Decoder> decoder);
+    bool Start(std::unique_ptr<audio::Decoder> decoder, uint64_t generation);
     void FreeChannel();
     void Ended(uint64_t generation);
 
@@ -72,7 +72,7 @@ private:
     std::array<std::shared_ptr<audio::ParamEq>, kEqualizerBands> bands_;
     std::array<int, kEqualizerBands> gains_{};
     uint64_t generation_ = 0;
-    std::atomic<uint64_t> playing_{0};  // the generation of the channel that plays
+    std::atomic<uint64_t> playing_{0};  // the generation of the track that plays
     TTrack track_;
     int64_t volume_ = kMaxVolume;
 };

@@ -62,6 +62,7 @@ function(sorvek_fuzz name source)
     set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "${SORVEK_TEST_ENV}" LABELS fuzz)
   endif()
   target_link_libraries(${target} PRIVATE ${arg_LIBS})
+  set_property(GLOBAL APPEND PROPERTY SORVEK_FUZZ_TARGETS ${target})
 endfunction()
 
 # sorvek_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program, run only by scripts/bench.

@@ -29,7 +29,7 @@ int LibraryVolume(int32_t Value) {
 
 }  // namespace
 
-TFmod::TFmod(HWND Wnd) : Spectrum(new TMiniSpectrum(nullptr)), Wnd(Wnd) {
+TFmod::TFmod(HWND Wnd) : Spectrum(new TMiniSpectrum(nullptr)) {
     try {
         if (FSOUND_GetVersion() < kOldestVersion) EndProcessForLibrary("the FMOD library is older than 3.71");
         Require(FSOUND_SetOutput(FSOUND_OUTPUT_WINMM), "FSOUND_SetOutput failed");

@@ -57,6 +57,5 @@ private:
     bool Started = false;
     // Created without an owner; the panel it is placed on may delete it first.
     QPointer<TMiniSpectrum> Spectrum;
-    HWND Wnd;
     int Level = 255;  // the library volume of the last SetVolume, restored after a muted CD start
 };

@@ -1,3 +1,6 @@
 sorvek_fuzz(ini ${CMAKE_CURRENT_LIST_DIR}/ini_fuzz.cpp LIBS platform_win)
 sorvek_fuzz(text_lines ${CMAKE_CURRENT_LIST_DIR}/text_lines_fuzz.cpp LIBS platform_win)
 sorvek_fuzz(bus_request ${CMAKE_CURRENT_LIST_DIR}/bus_request_fuzz.cpp LIBS platform_win)
+sorvek_fuzz(bus_info ${CMAKE_CURRENT_LIST_DIR}/bus_info_fuzz.cpp LIBS platform_win)
+sorvek_fuzz(user_dirs ${CMAKE_CURRENT_LIST_DIR}/user_dirs_fuzz.cpp LIBS platform_win)
+sorvek_fuzz(mount_table ${CMAKE_CURRENT_LIST_DIR}/mount_table_fuzz.cpp LIBS platform_win)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <utility>
 
+#include "library/LibraryCommit.h"
 #include "library/LibraryFiles.h"
 #include "library/Scaner.h"
 #include "platform/win/FileSystem.h"
@@ -36,6 +37,7 @@ bool TFileFinder::MatchesAnyMask(std::string_view name, const std::vector<std::s
 void TFileFinder::FindFiles() {
     CTagAndLib& job = Job();
     EnableBox(job.GetFindingFilesBox());
+    FinishLibraryCommit(ResolvePath(job.GetLibraryPath()));  // a killed build's, before it is read
     if (!FileExists(fs::path(job.GetLibraryPath()) / kPathsFile)) job.AddMode = false;
     if (job.AddMode) ReadLibraryPaths();
     prevFileCount_ = paths_.size();

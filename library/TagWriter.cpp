@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
-#include <unordered_set>
 #include <utility>
 
+#include "library/LibraryCommit.h"
 #include "library/LibraryFiles.h"
 #include "platform/win/FileSystem.h"
 
@@ -19,7 +19,7 @@ namespace {
     throw std::system_error(error, std::generic_category(), file.string());
 }
 
-// Lines written plainly into a new file, each ending with CR LF; a staged file needs no flush.
+// Lines written plainly into a new file, each ending with CR LF; the commit syncs them.
 class TPlainLines {
 public:
     explicit TPlainLines(fs::path file) : file_(std::move(file)) {
@@ -69,27 +69,20 @@ void TTagWriter::WriteLibrary() {
     const int64_t songs = static_cast<int64_t>(JobSongs().size());
     SetProgress(0);
     SetProgressMaximum(3 * (songs - 1));
-    PrepareStaging();
+    folder_ = ResolvePath(Job().GetLibraryPath());
+    if (!DirectoryExists(folder_)) throw std::runtime_error("The library folder " + folder_.string() + " does not exist");
+    staging_ = PrepareLibraryStaging(folder_);
     try {
         WriteStaged();
-        Commit();
     } catch (...) {
         std::error_code ec;
         fs::remove_all(staging_, ec);
         throw;
     }
+    CommitLibrary(folder_, written_);
     TickBox(job.GetSavingTagsBox());
     TickBox(job.GetUpdatingLibraryBox());
     EndJob(TJobEnd::Finished);
-}
-
-void TTagWriter::PrepareStaging() {
-    folder_ = ResolvePath(Job().GetLibraryPath());
-    if (!DirectoryExists(folder_)) throw std::runtime_error("The library folder " + folder_.string() + " does not exist");
-    staging_ = folder_ / kLibraryStagingFolder;
-    std::error_code ec;
-    fs::remove_all(staging_, ec);  // left behind by a build that was killed
-    if (!fs::create_directory(staging_, ec)) ThrowFileError(ec ? ec.value() : EEXIST, staging_);
 }
 
 void TTagWriter::WriteStaged() {
@@ -98,7 +91,7 @@ void TTagWriter::WriteStaged() {
     WriteArtistFiles();
     WriteList(kAllSongsFile, songs, n - 1);
     WriteList(kPathsFile, JobFiles(), 2 * n - 2);
-    written_.emplace_back(kArtistIndexFile);  // moved in last
+    written_.emplace_back(kArtistIndexFile);
 }
 
 void TTagWriter::WriteArtistFiles() {
@@ -133,25 +126,4 @@ void TTagWriter::WriteList(std::string_view name, const std::vector<std::string>
     }
     file.Close();
     written_.emplace_back(name);
-}
-
-void TTagWriter::Commit() {
-    for (const std::string& name : written_) {
-        std::error_code ec;
-        fs::rename(staging_ / name, folder_ / name, ec);
-        if (ec) ThrowFileError(ec.value(), folder_ / name);
-    }
-    DeleteStaleFiles();
-    std::error_code ec;
-    fs::remove(staging_, ec);
-}
-
-void TTagWriter::DeleteStaleFiles() {
-    const std::unordered_set<std::string> fresh(written_.begin(), written_.end());
-    std::vector<TFolderEntry> entries;
-    ListFolder(folder_, entries);
-    for (const TFolderEntry& entry : entries) {
-        if ((entry.isFolder && !entry.isLink) || fresh.contains(entry.name)) continue;
-        ::unlink((folder_ / entry.name).c_str());  // one that cannot be deleted stays
-    }
 }

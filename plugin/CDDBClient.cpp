@@ -59,15 +59,16 @@ std::string UserName() {
     return Utf8LowerCase(Utf8Left(found->pw_name, 63));
 }
 
-std::string HostName(const TCDDBNetwork& network, const TCancellation& cancel) {
+std::string HostName(const TCDDBNetwork& network, const TCancellation& cancel, TDeadline deadline) {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0 || !*name) return "unknown";
-    const auto host = network.Resolver->Resolve(name, cancel, network.Timeout);
+    const auto host = network.Resolver->Resolve(name, cancel, StepTimeout(network.Timeout, deadline));
     return host && !host->OfficialName.empty() ? host->OfficialName : name;
 }
 
-std::string HelloLine(const TLookupRequest& request, const TCDDBNetwork& network, const TCancellation& cancel) {
-    return "cddb hello " + HelloWord(UserName()) + " " + HelloWord(HostName(network, cancel)) + " " +
+std::string HelloLine(const TLookupRequest& request, const TCDDBNetwork& network, const TCancellation& cancel,
+                      TDeadline deadline) {
+    return "cddb hello " + HelloWord(UserName()) + " " + HelloWord(HostName(network, cancel, deadline)) + " " +
            request.ClientText;
 }
 
@@ -131,11 +132,12 @@ std::string QueryLine(const TLookupRequest& request) {
 
 std::string CDDBThreadProc(const TLookupRequest& request, const TCDDBNetwork& network, const TCancellation& cancel,
                            const std::function<void(TDiscTitles)>& found) {
-    TConnection connection(cancel, network.Timeout);
+    const TDeadline deadline = std::chrono::steady_clock::now() + network.Deadline;
+    TConnection connection(cancel, network.Timeout, deadline);
     if (!connection.Valid()) return {};
     in_addr address{};
     if (::inet_pton(AF_INET, request.ServerAddress.c_str(), &address) != 1) {
-        const auto host = network.Resolver->Resolve(request.ServerAddress, cancel, network.Timeout);
+        const auto host = network.Resolver->Resolve(request.ServerAddress, cancel, StepTimeout(network.Timeout, deadline));
         if (!host) return "Unable to resolve host name.";
         address = host->Address;
     }
@@ -144,7 +146,7 @@ std::string CDDBThreadProc(const TLookupRequest& request, const TCDDBNetwork& ne
     TReplyReader replies([&connection](char* buffer, size_t size) { return connection.Receive(buffer, size); });
     TCDDBReply reply;
     if (!replies.ReadResponse(reply)) return {};
-    if (!SendLine(connection, HelloLine(request, network, cancel)) || !replies.ReadResponse(reply))
+    if (!SendLine(connection, HelloLine(request, network, cancel, deadline)) || !replies.ReadResponse(reply))
         return "Handshake failed.";
     if (!SendLine(connection, QueryLine(request)) || !replies.ReadResponse(reply)) return {};
     std::string_view match;

@@ -112,6 +112,11 @@ public:
 
 }  // namespace
 
+TMilliseconds StepTimeout(TMilliseconds timeout, TDeadline deadline) {
+    const auto left = std::chrono::ceil<TMilliseconds>(deadline - Clock::now());
+    return std::max(TMilliseconds(0), std::min(timeout, left));
+}
+
 std::shared_ptr<TResolver> SystemResolver() {
     static const std::shared_ptr<TResolver> resolver = std::make_shared<TSystemResolver>();
     return resolver;
@@ -133,14 +138,14 @@ void TCancellation::Cancel() {
 
 // ---- TConnection
 
-TConnection::TConnection(const TCancellation& cancel, TMilliseconds timeout)
-    : cancel_(cancel), timeout_(timeout), fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+TConnection::TConnection(const TCancellation& cancel, TMilliseconds timeout, TDeadline deadline)
+    : cancel_(cancel), timeout_(timeout), deadline_(deadline), fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
 
 TConnection::~TConnection() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool TConnection::Wait(short events) { return WaitFor(fd_, events, cancel_, timeout_); }
+bool TConnection::Wait(short events) { return WaitFor(fd_, events, cancel_, StepTimeout(timeout_, deadline_)); }
 
 bool TConnection::Connect(in_addr address, uint16_t port) {
     if (fd_ < 0 || cancel_.Cancelled()) return false;
@@ -157,7 +162,7 @@ bool TConnection::Connect(in_addr address, uint16_t port) {
 
 bool TConnection::Send(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (cancel_.Cancelled()) return false;
+        if (cancel_.Cancelled() || Clock::now() >= deadline_) return false;
         const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent > 0) {
             bytes.remove_prefix(static_cast<size_t>(sent));
@@ -174,7 +179,7 @@ bool TConnection::Send(std::string_view bytes) {
 
 long TConnection::Receive(char* buffer, size_t size) {
     for (;;) {
-        if (cancel_.Cancelled()) return -1;
+        if (cancel_.Cancelled() || Clock::now() >= deadline_) return -1;
         const ssize_t received = ::recv(fd_, buffer, size, 0);
         if (received >= 0) return received;
         if (errno == EINTR) continue;

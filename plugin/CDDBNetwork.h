@@ -1,7 +1,7 @@
 #pragma once
 // The network side of a CDDB lookup: a cancellation that wakes every wait of the lookup, name
 // resolution that a cancellation or its time-out ends at once, and a TCP connection whose
-// connect, send and receive end the same way.
+// connect, send and receive end the same way. Every wait also ends at the lookup's deadline.
 #include <netinet/in.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 using TMilliseconds = std::chrono::milliseconds;
+using TDeadline = std::chrono::steady_clock::time_point;
 
 class TCancellation {
 public:
@@ -53,11 +54,15 @@ struct TCDDBNetwork {
     std::shared_ptr<TResolver> Resolver = SystemResolver();
     uint16_t Port = 8880;
     TMilliseconds Timeout{20000};  // each resolution, connect, send and receive
+    TMilliseconds Deadline{60000};  // the whole lookup, whatever the server sends
 };
+
+// The time left for one step: its time-out, or less when the deadline comes first.
+TMilliseconds StepTimeout(TMilliseconds timeout, TDeadline deadline);
 
 class TConnection {
 public:
-    TConnection(const TCancellation& cancel, TMilliseconds timeout);
+    TConnection(const TCancellation& cancel, TMilliseconds timeout, TDeadline deadline);
     ~TConnection();
     TConnection(const TConnection&) = delete;
     TConnection& operator=(const TConnection&) = delete;
@@ -75,5 +80,6 @@ private:
 
     const TCancellation& cancel_;
     TMilliseconds timeout_;
+    TDeadline deadline_;
     int fd_;
 };

@@ -3,5 +3,5 @@
 #include "platform/win/MessageBox.h"
 
 void ShowTarnwellError(HWND owner, const std::string& text) {
-    MessageBox(owner, text, kTarnwellErrorCaption, MB_OK | MB_ICONERROR);
+    PostMessageBox(owner, text, kTarnwellErrorCaption, MB_OK | MB_ICONERROR);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/cdrom/CdMediumError.h"
 #include "platform/cdrom/DeviceControl.h"
 #include "platform/win/Handles.h"
 #include "platform/win/LastError.h"
@@ -243,7 +244,12 @@ bool TTarnwellDecoder::RefillAspi(uint32_t count) {
     return false;
 }
 
-void TTarnwellDecoder::ShowError(const std::string& text) const { ShowTarnwellError(plugin_.HostWindow(), text); }
+// A disc image that cannot be read says why, after the drive's own error.
+void TTarnwellDecoder::ShowError(const std::string& text) const {
+    const std::string drive = ExtractCDDrive(name_);
+    const std::string reason = drive.empty() ? std::string() : CdMediumError(drive[0]);
+    ShowTarnwellError(plugin_.HostWindow(), reason.empty() ? text : text + "\r\n" + reason + ".");
+}
 
 void TTarnwellDecoder::CloseDevice() {
     if (device_ != INVALID_HANDLE_VALUE) CloseHandle(device_);

@@ -4,6 +4,7 @@
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FileSystem.h"
+#include "windows/BadFile.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ std::string ReadRecordBytes(const std::filesystem::path& file) {
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);
     return bytes;
-}
-
-void KeepBadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return;
-    std::filesystem::path bad = file;
-    bad += ".bad";
-    std::filesystem::rename(file, bad, ec);
 }
 
 }  // namespace

@@ -4,18 +4,26 @@
 
 #include "platform/win/Conversions.h"
 #include "platform/win/TextFile.h"
+#include "platform/win/FileSystem.h"
+#include "windows/BadFile.h"
 #include "windows/ConfigFile.h"
 
-TEqValues ReadEqFile(const std::filesystem::path& file) {
+TEqValues ReadEqFile(const std::filesystem::path& file, bool* damaged) {
+    bool ignored = false;
+    bool& bad = damaged ? *damaged : ignored;
     TEqValues values{};
     TTextLineReader reader;
     std::string line;
-    if (!reader.Open(file) || !reader.ReadLine(line) || line != kEqFileHeader) return {};
+    bad = FileExists(file);
+    if (!reader.Open(file) || !reader.ReadLine(line)) return {};
+    DropByteOrderMark(line);
+    if (line != kEqFileHeader) return {};
     for (size_t band = 0; band < kEqBandCount; ++band) {
         int64_t gain = 0;
         if (!reader.ReadLine(line) || !TryStrToInt64(Trim(line), gain)) return {};
         values[band] = static_cast<int32_t>(std::clamp<int64_t>(gain, -kMaxEqGain, kMaxEqGain));
     }
+    bad = false;
     return values;
 }
 
@@ -29,7 +37,10 @@ void WriteEqFile(const std::filesystem::path& file, const TEqValues& values) {
 
 void LoadEqFile(const std::filesystem::path& startFolder, std::string_view name, TEqValues& values,
                 const std::function<void(int band, int32_t gain)>& apply) {
-    values = ReadEqFile(SystemFilePath(startFolder, name));
+    const std::filesystem::path file = SystemFilePath(startFolder, name);
+    bool damaged = false;
+    values = ReadEqFile(file, &damaged);
+    if (damaged) KeepBadFile(file);
     for (size_t band = 1; band <= kEqBandCount; ++band) apply(static_cast<int>(band), values[band - 1]);
 }
 

@@ -22,14 +22,16 @@ inline constexpr int32_t kMaxEqGain = 15;     // whole decibels, -15..15
 using TEqValues = std::array<int32_t, kEqValueCount>;
 
 // The gains of an equalizer file, each held within -15..15. A file that is missing, has another
-// first line, fewer than 16 numbers or a line that is not a number gives flat gains (all 0).
-TEqValues ReadEqFile(const std::filesystem::path& file);
+// first line (after a byte-order mark), fewer than 16 numbers or a line that is not a number
+// gives flat gains (all 0); damaged, when given, tells whether such a file exists.
+TEqValues ReadEqFile(const std::filesystem::path& file, bool* damaged = nullptr);
 
 // Writes the header and entries 0..17 by atomic replace; throws EInOutError when that fails.
 void WriteEqFile(const std::filesystem::path& file, const TEqValues& values);
 
 // Reads start folder/SvSysFile/name into values, then hands each band (1..16) and its gain to
-// apply: the equalizer window's slider and the engine's band.
+// apply: the equalizer window's slider and the engine's band. A damaged file is kept as
+// name + ".bad".
 void LoadEqFile(const std::filesystem::path& startFolder, std::string_view name, TEqValues& values,
                 const std::function<void(int band, int32_t gain)>& apply);
 void SaveEqFile(const std::filesystem::path& startFolder, std::string_view name, const TEqValues& values);

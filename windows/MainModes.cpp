@@ -188,7 +188,7 @@ void TForm1::SaveStateAtExit() {
     SaveConfig(std::string(kConfigFileName));
     CopyPlayMasiv(Model.Slot(VisibleTab()), Model.ActivePlaylist);
     for (TPlaylistTab tab : {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2})
-        SavePlaylistFile(Model.Slot(tab), SlotFilePath(AppDir, tab));
+        if (!Model.KeepsSlotFile(tab)) SavePlaylistFile(Model.Slot(tab), SlotFilePath(AppDir, tab));
     Engine->Stop();
 }
 

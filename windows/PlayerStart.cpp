@@ -1,5 +1,6 @@
 #include "windows/PlayerStart.h"
 
+#include "windows/BadFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
 #include "windows/LibraryPanels.h"
@@ -19,6 +20,14 @@ namespace {
 constexpr int kHintPause = 1000;
 constexpr int kHintHidePause = 10000;
 constexpr TPlaylistTab kTabs[] = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
+
+// A slot file that does not read whole is kept before the exit writes over it.
+void LoadSlotFile(TPlaylistModel& model, TPlaylistTab tab) {
+    const std::filesystem::path file = SlotFilePath(AppDir, tab);
+    bool damaged = false;
+    model.LoadPlaylistFile(model.Slot(tab).List, file, &damaged);
+    if (damaged) KeepBadFile(file);
+}
 
 }  // namespace
 
@@ -47,8 +56,9 @@ void LoadPlaylistsAtStart() {
     TPlaylistModel& model = Form1->Model;
     const TPlaylistTab visible = Form1->VisibleTab();
     const int32_t option = SorvekPreferences->O_Run_Playlist->ItemIndex();
+    model.SlotFilesUnread = option == kRunPlaylistEmpty;
     if (option != kRunPlaylistEmpty) {
-        for (TPlaylistTab tab : kTabs) model.LoadPlaylistFile(model.Slot(tab).List, SlotFilePath(AppDir, tab));
+        for (TPlaylistTab tab : kTabs) LoadSlotFile(model, tab);
         PrepareCdSlot(true);
         CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
         Form1->ClearPlaylistBoxes();

@@ -177,9 +177,9 @@ void TPlaylistModel::AfterPlaylistLoad() {
     view_.PlayCurrentItem(false);
 }
 
-void TPlaylistModel::LoadPlaylistFile(TPlist& list, const std::filesystem::path& file) {
+void TPlaylistModel::LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged) {
     SaveUndo();
-    if (!ReadPlaylistFile(file, list, [this] { view_.ClearPlaylistBoxes(); })) return;
+    if (!ReadPlaylistFile(file, list, [this] { view_.ClearPlaylistBoxes(); }, damaged)) return;
     ComputeTotalTime(list);
     ComputePrevDurations(list);
 }

@@ -108,6 +108,11 @@ public:
     TMasPLayList& List() { return ActivePlaylist.List; }
     TPlayMasiv& Slot(TPlaylistTab tab);
 
+    // Set when the start did not read the slot files ("Load empty PlayList"): a slot that is
+    // still empty at exit keeps its file.
+    bool SlotFilesUnread = false;
+    bool KeepsSlotFile(TPlaylistTab tab) { return SlotFilesUnread && Slot(tab).List.Count == 0; }
+
     void SaveUndo();
     // Swaps the playlist with its undo copy and shows it; nothing while the copy is empty.
     void UndoPlaylist();
@@ -131,8 +136,9 @@ public:
     void AfterPlaylistLoad();
 
     // Reads a playlist file into list (a slot's or the active one) after taking an undo copy
-    // of the active playlist. A missing or foreign file leaves list as it was.
-    void LoadPlaylistFile(TPlist& list, const std::filesystem::path& file);
+    // of the active playlist. A missing or foreign file leaves list as it was. damaged, when
+    // given, tells whether the file exists but did not read whole.
+    void LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged = nullptr);
 
     // The playlist menu's Load and Save after their dialogs, given the chosen file.
     void LoadPlaylistFromMenu(const std::filesystem::path& file);

@@ -35,18 +35,42 @@ size_t EstimatedRows(int64_t fileBytes, size_t linesRead, size_t bytesRead) {
     return static_cast<size_t>(static_cast<double>(fileBytes) / perLine * 1.1) + kSpareRows;
 }
 
+// A line without any separator word reads as no field at all: it is no track.
+bool HoldsSongField(std::string_view line) {
+    for (std::string_view word : kSongSeparators)
+        if (line.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
+struct TBodyRead {
+    int64_t fileBytes = 0;
+    size_t maxTracks = 0;
+    bool damaged = false;
+};
+
 // Track k goes into row k; the rows already there are written over, so their strings keep
-// their buffers. Rows past the last track come out empty.
-void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, int64_t fileBytes) {
+// their buffers. Rows past the last track come out empty. The current track follows its line.
+void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRead& read) {
     constexpr size_t kSampleLines = 32;
     masTag& rows = list.Rows;
+    const int64_t currentLine = list.Current;
+    int32_t current = 0;
     size_t k = 0;
+    int64_t lines = 0;
     size_t sampleBytes = 0;
     while (reader.ReadLine(line)) {
+        ++lines;
+        if (k == read.maxTracks || !HoldsSongField(line)) {
+            read.damaged = true;
+            if (k == read.maxTracks) break;  // the most a playlist holds
+            continue;
+        }
         ++k;
+        if (lines == currentLine) current = static_cast<int32_t>(k);
         if (k <= kSampleLines) {
             sampleBytes += line.size() + 2;
-            if (k == kSampleLines && fileBytes > 0) rows.reserve(EstimatedRows(fileBytes, k, sampleBytes));
+            if (k == kSampleLines && read.fileBytes > 0)
+                rows.reserve(std::min(EstimatedRows(read.fileBytes, k, sampleBytes), read.maxTracks + kSpareRows));
         }
         if (rows.size() < k + kSpareRows) rows.resize(k + kSpareRows);
         SetSongRowFromLine(rows[k], line);
@@ -54,18 +78,23 @@ void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, int64_t
     rows.resize(k + kSpareRows);
     std::fill(rows.begin() + static_cast<std::ptrdiff_t>(k) + 1, rows.end(), TSongRow{});
     list.Count = static_cast<int32_t>(k);
+    list.Current = current;
 }
 
 // Everything after line 2; stops at the first header line that is not a number.
-void ReadBody(TTextLineReader& reader, TPlist& list, int64_t fileBytes) {
+void ReadBody(TTextLineReader& reader, TPlist& list, TBodyRead& read) {
     std::string line;
     int32_t value = 0;
     list.Count = 0;
+    read.damaged = true;  // until the header is whole
     if (ReadInt(reader, line, value)) {
         list.Current = value;
         if (ReadInt(reader, line, value)) {
             list.State = value >= kStateStopped && value <= kStatePaused ? value : kStateStopped;
-            if (ReadPositionMs(reader, line, list.Position)) ReadSongs(reader, line, list, fileBytes);
+            if (ReadPositionMs(reader, line, list.Position)) {
+                read.damaged = false;
+                ReadSongs(reader, line, list, read);
+            }
         }
     }
     if (list.Current < 0 || list.Current > list.Count) list.Current = 0;
@@ -113,14 +142,28 @@ void SavePlaylistFile(const TPlayMasiv& slot, const std::filesystem::path& file)
     if (!writer.Commit(file, ec)) throw EInOutError(file, ec);
 }
 
-bool ReadPlaylistFile(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted) {
+bool ReadPlaylistFile(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted,
+                      bool* damaged, int32_t maxTracks) {
+    bool ignored = false;
+    bool& bad = damaged ? *damaged : ignored;
+    bad = false;
     TTextLineReader reader;
-    if (!reader.Open(file)) return false;
+    if (!reader.Open(file)) {
+        bad = FileExists(file);
+        return false;
+    }
     std::string line;
-    if (!reader.ReadLine(line) || line != kPlaylistMagic) return false;
+    reader.ReadLine(line);
+    DropByteOrderMark(line);
+    if (line != kPlaylistMagic) {
+        bad = true;
+        return false;
+    }
     reader.ReadLine(line);
     if (line == kEmptyPlaylistLine) return false;
     if (accepted) accepted();
-    ReadBody(reader, list, FileSize64(file));
+    TBodyRead read{FileSize64(file), static_cast<size_t>(std::max(maxTracks, 0))};
+    ReadBody(reader, list, read);
+    bad = read.damaged || line != kNonEmptyPlaylistLine;
     return true;
 }

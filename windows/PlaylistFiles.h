@@ -30,8 +30,15 @@ std::string WithPlaylistExtension(std::string fileName);
 // Writes slot.List by atomic replace; on failure the old file is whole and EInOutError is thrown.
 void SavePlaylistFile(const TPlayMasiv& slot, const std::filesystem::path& file);
 
+// A playlist holds at most this many tracks; reading stops there.
+inline constexpr int32_t kMaxPlaylistTracks = 1'000'000;
+
 // Reads a playlist file into list. False, with list untouched, when the file is missing,
-// unreadable, foreign or marked empty; otherwise accepted() runs before list changes. A bad
-// header number ends the reading there, with the tracks read so far (none); a current track,
-// play state or position out of range reads as 0. Totals are left to the caller.
-bool ReadPlaylistFile(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted);
+// unreadable, foreign or marked empty; otherwise accepted() runs before list changes. A leading
+// byte-order mark is dropped. A bad header number ends the reading there, with the tracks read
+// so far (none); a current track, play state or position out of range reads as 0. A line that
+// holds no song field is no track. Totals are left to the caller.
+// damaged, when given, tells whether a file that exists did not read whole: unreadable,
+// foreign, a header line missing or bad, a line that is no song line, or tracks past the most.
+bool ReadPlaylistFile(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted,
+                      bool* damaged = nullptr, int32_t maxTracks = kMaxPlaylistTracks);

@@ -1,7 +1,10 @@
 #include "windows/SkinLoader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <initializer_list>
+#include <numeric>
 
 #include "windows/Eq.h"
 #include "windows/FormParts.h"
@@ -22,13 +25,31 @@ struct TButtonFiles {
 TSlotFiles Three(const std::string& stem) { return {stem + "1.jpg", stem + "2.jpg", stem + "3.jpg"}; }
 TSlotFiles Two(const std::string& stem) { return {stem + "1.jpg", stem + "2.jpg"}; }
 
+// The pixels of the skin that each window's last load decoded: together they stay within the
+// budget of one skin.
+enum TSkinWindow { MainSkin, MiniSkin, ListSkin, EqSkin };
+std::array<uint64_t, 4> skinPixels{};
+
 class TSkinReader {
 public:
-    explicit TSkinReader(const std::filesystem::path& folder) : folder_(folder) {}
+    TSkinReader(const std::filesystem::path& folder, TSkinWindow window) : folder_(folder), window_(window) {
+        const uint64_t others = std::accumulate(skinPixels.begin(), skinPixels.end(), uint64_t(0)) - skinPixels[window];
+        left_ = kSkinPixelBudget - std::min(kSkinPixelBudget, others);
+    }
 
     // Loads a file into a picture; a failure keeps the picture and is noted.
     void Load(TPicture& picture, const std::string& file) {
-        if (!LoadSkinPicture(picture, folder_ / file)) failed_.emplace_back(file);
+        try {
+            picture.LoadFromFile((folder_ / file).string(), left_);
+            const uint64_t pixels = uint64_t(picture.Width()) * uint64_t(picture.Height());
+            left_ -= std::min(left_, pixels);  // a picture whose header told no size
+            used_ += pixels;
+            return;
+        } catch (const EPictureTooLarge&) {
+            refused_.emplace_back(file);
+        } catch (const std::exception&) {
+        }
+        failed_.emplace_back(file);
     }
 
     void LoadSlots(const TButtonFiles& entry) {
@@ -43,11 +64,25 @@ public:
         }
     }
 
-    std::vector<std::string> Failed() { return std::move(failed_); }
+    // The files that failed; those past the budget are named on standard error.
+    std::vector<std::string> Failed() {
+        skinPixels[window_] = used_;
+        if (!refused_.empty()) {
+            std::string names;
+            for (const std::string& file : refused_) names += (names.empty() ? "" : ", ") + file;
+            std::fprintf(stderr, "Skin pictures past the budget of %llu pixels were not loaded: %s\n",
+                         static_cast<unsigned long long>(kSkinPixelBudget), names.c_str());
+        }
+        return std::move(failed_);
+    }
 
 private:
     std::filesystem::path folder_;
+    TSkinWindow window_;
+    uint64_t left_ = 0;
+    uint64_t used_ = 0;
     std::vector<std::string> failed_;
+    std::vector<std::string> refused_;
 };
 
 }  // namespace
@@ -62,7 +97,7 @@ bool LoadSkinPicture(TPicture& picture, const std::filesystem::path& file) {
 }
 
 std::vector<std::string> LoadMainSkin(TForm1& f, const std::filesystem::path& skinFolder) {
-    TSkinReader reader(skinFolder);
+    TSkinReader reader(skinFolder, MainSkin);
     reader.LoadButtons({
         {f.ImgPlayPause, {"play/play1.jpg", "play/play2.jpg", "play/play3.jpg", "play/Pause1.jpg", "play/Pause2.jpg",
                           "play/Pause3.jpg"}},
@@ -101,7 +136,7 @@ std::vector<std::string> LoadMainSkin(TForm1& f, const std::filesystem::path& sk
 }
 
 std::vector<std::string> LoadMiniSkin(TMinFrm& f, const std::filesystem::path& skinFolder) {
-    TSkinReader reader(skinFolder);
+    TSkinReader reader(skinFolder, MiniSkin);
     reader.LoadButtons({
         {f.ImgPlayPause, {"mini/play1.jpg", "mini/play2.jpg", "mini/play2.jpg", "mini/Pause1.jpg", "mini/Pause2.jpg",
                           "mini/Pause2.jpg"}},
@@ -118,13 +153,13 @@ std::vector<std::string> LoadMiniSkin(TMinFrm& f, const std::filesystem::path& s
 }
 
 std::vector<std::string> LoadListSkin(TVantir& f, const std::filesystem::path& skinFolder) {
-    TSkinReader reader(skinFolder);
+    TSkinReader reader(skinFolder, ListSkin);
     reader.Load(f.ImgFon->Picture(), "MiniPlayList/pls_small.jpg");
     return reader.Failed();
 }
 
 std::vector<std::string> LoadEqSkin(TEqualizer& f, const std::filesystem::path& skinFolder) {
-    TSkinReader reader(skinFolder);
+    TSkinReader reader(skinFolder, EqSkin);
     reader.Load(f.ImgFonEq->Picture(), "eq/eqforma.jpg");
     reader.LoadButtons({
         {f.ImgEnabled, {"eq/Enabled.jpg", "eq/Enabled2.jpg"}},

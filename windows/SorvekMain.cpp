@@ -1,6 +1,7 @@
 // The player program.
 #include <filesystem>
 
+#include "library/LibraryCommit.h"
 #include "platform/cdrom/CdDrives.h"
 #include "platform/vcl/FormHooks.h"
 #include "platform/vcl/Forms.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     Application.Title = kApplicationTitle;
     Application.Icon = ProgramIcon();
     CreateDataFolders(std::filesystem::current_path());
+    FinishLibraryCommits(std::filesystem::current_path());
     CreatePlayerWindows();
     StartPlayer();
     return Application.Run();

@@ -38,6 +38,8 @@ public:
     virtual TCdInquiry Inquiry() = 0;
     // The volume serial of the medium: the cdplayer.ini identity for discs; a folder's own.
     virtual TCdStatus ReadVolumeSerial(uint32_t& serial);
+    // Why the drive has no medium, when it knows more than that ("disc.cue: line 3: ...").
+    virtual std::string MediumError() { return {}; }
 
     CdDrive() = default;
     CdDrive(const CdDrive&) = delete;

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/cdrom/CdMediumError.h"
 #include "platform/cdrom/DeviceControl.h"
 #include "platform/cdrom/ImageDrive.h"
 #include "platform/cdrom/SyntheticDrive.h"
@@ -90,6 +91,11 @@ std::shared_ptr<TMappedCdDrive> FindMappedCdDrive(char letter) {
 std::shared_ptr<CdDrive> OpenCdDrive(char letter) {
     auto mapped = FindMappedCdDrive(letter);
     return mapped ? mapped->drive : nullptr;
+}
+
+std::string CdMediumError(char letter) {
+    const std::shared_ptr<CdDrive> drive = OpenCdDrive(letter);
+    return drive ? drive->MediumError() : std::string();
 }
 
 void InstallCdDrives() {

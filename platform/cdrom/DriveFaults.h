@@ -51,6 +51,7 @@ public:
     TCdStatus ReadFrames(int32_t lba, uint32_t count, uint8_t* out, bool audioOnly) override;
     TCdInquiry Inquiry() override;
     TCdStatus ReadVolumeSerial(uint32_t& serial) override;
+    std::string MediumError() override { return inner_->MediumError(); }
 
 private:
     bool Removed();

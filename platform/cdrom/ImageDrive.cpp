@@ -78,7 +78,10 @@ std::shared_ptr<const ImageDrive::TLoaded> ImageDrive::Current() {
         return ::stat(paths.back().c_str(), &file) == 0 && S_ISREG(file.st_mode) ? file.st_size : -1;
     };
     auto sheet = ParseCueSheet(text, fileSize, loadError_);
-    if (!sheet) return nullptr;
+    if (!sheet) {
+        loadError_ = cueSheet_.string() + ": " + loadError_;
+        return nullptr;
+    }
     for (const auto& path : paths) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         loaded->files.descriptors.push_back(fd);

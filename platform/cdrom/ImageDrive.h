@@ -23,6 +23,7 @@ public:
 
     // Why the sheet could not be read (empty when it could).
     std::string LoadError();
+    std::string MediumError() override { return LoadError(); }
 
 private:
     struct TLoaded;

@@ -209,11 +209,16 @@ TCanvas& TBitmap::Canvas() {
     return *canvas_;
 }
 
-void TBitmap::LoadFromFile(const std::string& fileName) {
+void TBitmap::LoadFromFile(const std::string& fileName, uint64_t maxPixels) {
     std::string bytes = ReadPictureFile(fileName);
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
+        throw EPictureTooLarge("Picture too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")");
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
-        throw EInvalidGraphic("Bitmap image is not valid");
+    if (!reader.read(&image)) throw EInvalidGraphic("Bitmap image is not valid");
     FinishDrawing();
     image_ = ToArgb32(std::move(image));
     if (OnChange) OnChange();
@@ -248,16 +253,16 @@ void TPicture::SetGraphic(const TGraphic* graphic) {
     Changed();
 }
 
-void TPicture::LoadFromFile(const std::string& fileName) {
+void TPicture::LoadFromFile(const std::string& fileName, uint64_t maxPixels) {
     std::string ext = LowerExtension(fileName);
     std::unique_ptr<TGraphic> loaded;
     if (ext == ".jpg" || ext == ".jpeg") {
         auto jpeg = std::make_unique<TJPEGImage>();
-        jpeg->LoadFromFile(fileName);
+        jpeg->LoadFromFile(fileName, maxPixels);
         loaded = std::move(jpeg);
     } else if (ext == ".bmp" || ext == ".png") {
         auto bitmap = std::make_unique<TBitmap>();
-        bitmap->LoadFromFile(fileName);
+        bitmap->LoadFromFile(fileName, maxPixels);
         loaded = std::move(bitmap);
     } else {
         throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");

@@ -146,6 +146,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A picture whose header promises more pixels than its reader allows; nothing was decoded.
+class EPictureTooLarge : public EInvalidGraphic {
+public:
+    using EInvalidGraphic::EInvalidGraphic;
+};
+
+// The most pixels one picture decodes into (64 megapixels).
+inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+
 class TCanvas;
 
 // Something that can be drawn: a bitmap or a decoded JPEG picture.
@@ -184,8 +193,8 @@ public:
     const QImage& Image() const override;
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TBitmap>(*this); }
 
-    // BMP or PNG; raises EFOpenError or EInvalidGraphic.
-    void LoadFromFile(const std::string& fileName);
+    // BMP or PNG; raises EFOpenError or EInvalidGraphic (EPictureTooLarge past maxPixels).
+    void LoadFromFile(const std::string& fileName, uint64_t maxPixels = kMaxPicturePixels);
     // The format follows the extension (PNG, BMP, JPEG); false when it cannot be written.
     bool SaveToFile(const std::string& fileName) const;
 
@@ -211,8 +220,9 @@ public:
     void SetGraphic(const TGraphic* graphic);
     void Assign(const TPicture& other);
     // ".jpg"/".jpeg" through the JPEG decoder, ".bmp" and ".png" as bitmaps; raises EFOpenError
-    // for a file that cannot be opened and EInvalidGraphic for one that cannot be decoded.
-    void LoadFromFile(const std::string& fileName);
+    // for a file that cannot be opened and EInvalidGraphic for one that cannot be decoded, or
+    // EPictureTooLarge before decoding more than maxPixels.
+    void LoadFromFile(const std::string& fileName, uint64_t maxPixels = kMaxPicturePixels);
     // The graphic as a bitmap (converted in place when it is another kind, created when empty).
     TBitmap& Bitmap();
     void Clear() { SetGraphic(nullptr); }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Skin pictures are small; a header promising more than this is refused before any allocation.
-constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
-
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -31,16 +28,18 @@ struct Decoder {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     QImage image;
+    bool tooLarge = false;
 };
 
 bool RefuseSize(Decoder& d) {
+    d.tooLarge = true;
     std::snprintf(d.errors.message, sizeof d.errors.message, "Picture too large (%ux%u)", d.info.output_width,
                   d.info.output_height);
     jpeg_destroy_decompress(&d.info);
     return false;
 }
 
-bool Decode(Decoder& d, std::string_view bytes) {
+bool Decode(Decoder& d, std::string_view bytes, uint64_t maxPixels) {
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = OnError;
     d.errors.base.emit_message = OnMessage;
@@ -53,7 +52,7 @@ bool Decode(Decoder& d, std::string_view bytes) {
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = JCS_EXT_BGRA;  // QImage's ARGB32 byte order on little-endian machines
     jpeg_calc_output_dimensions(&d.info);
-    if (uint64_t(d.info.output_width) * d.info.output_height > kMaxPixels) return RefuseSize(d);
+    if (uint64_t(d.info.output_width) * d.info.output_height > maxPixels) return RefuseSize(d);
     jpeg_start_decompress(&d.info);
     d.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_ARGB32);
     if (d.image.isNull()) return RefuseSize(d);
@@ -68,13 +67,19 @@ bool Decode(Decoder& d, std::string_view bytes) {
 
 }  // namespace
 
-QImage DecodeJpeg(std::string_view bytes) {
+QImage DecodeJpeg(std::string_view bytes, uint64_t maxPixels) {
     if (bytes.empty()) throw EJPEG("JPEG error: Empty input file");
     Decoder decoder;
-    if (!Decode(decoder, bytes)) throw EJPEG(std::string("JPEG error: ") + decoder.errors.message);
+    if (!Decode(decoder, bytes, maxPixels)) {
+        const std::string message = std::string("JPEG error: ") + decoder.errors.message;
+        if (decoder.tooLarge) throw EPictureTooLarge(message);
+        throw EJPEG(message);
+    }
     return decoder.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void TJPEGImage::LoadFromFile(const std::string& fileName) { image_ = DecodeJpeg(ReadPictureFile(fileName)); }
+void TJPEGImage::LoadFromFile(const std::string& fileName, uint64_t maxPixels) {
+    image_ = DecodeJpeg(ReadPictureFile(fileName), maxPixels);
+}
 
 void TJPEGImage::LoadFromBytes(std::string_view bytes) { image_ = DecodeJpeg(bytes); }

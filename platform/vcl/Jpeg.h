@@ -13,8 +13,9 @@ public:
 
 class TJPEGImage : public TGraphic {
 public:
-    // Raises EFOpenError when the file cannot be opened and EJPEG when it cannot be decoded.
-    void LoadFromFile(const std::string& fileName);
+    // Raises EFOpenError when the file cannot be opened and EJPEG when it cannot be decoded
+    // (EPictureTooLarge, before decoding, past maxPixels).
+    void LoadFromFile(const std::string& fileName, uint64_t maxPixels = kMaxPicturePixels);
     // Raises EJPEG.
     void LoadFromBytes(std::string_view bytes);
     const QImage& Image() const override { return image_; }
@@ -24,6 +25,7 @@ private:
     QImage image_;
 };
 
-// Decodes JPEG bytes; raises EJPEG. libjpeg's errors come back through its setjmp error
-// manager, never through its default handler (which would end the process).
-QImage DecodeJpeg(std::string_view bytes);
+// Decodes JPEG bytes; raises EJPEG, or EPictureTooLarge before allocating past maxPixels.
+// libjpeg's errors come back through its setjmp error manager, never through its default
+// handler (which would end the process).
+QImage DecodeJpeg(std::string_view bytes, uint64_t maxPixels = kMaxPicturePixels);

@@ -134,9 +134,16 @@ void TThread::Queue(std::function<void()> fn) {
     Post(item);
 }
 
-TThread::TThread(bool createSuspended) {
-    suspendCount_ = 1;  // started by the first Resume
-    if (!createSuspended) Resume();
+TThread::TThread(bool createSuspended) : suspendCount_(createSuspended ? 1 : 0) {}
+
+void TThread::AfterConstruction() {
+    std::lock_guard lock(mutex_);
+    if (suspendCount_ == 0 && !started_) StartLocked();
+}
+
+void TThread::StartLocked() {
+    started_ = true;
+    thread_ = std::thread([this] { Run(); });
 }
 
 TThread::~TThread() {
@@ -159,10 +166,7 @@ void TThread::Resume() {
     std::lock_guard lock(mutex_);
     if (suspendCount_ == 0) return;
     if (--suspendCount_ > 0) return;
-    if (!started_) {
-        started_ = true;
-        thread_ = std::thread([this] { Run(); });
-    }
+    if (!started_) StartLocked();
     wake_.notify_all();
 }
 
@@ -187,7 +191,8 @@ void TThread::Terminate() {
 
 void TThread::CheckSuspended() {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return suspendCount_ == 0; });
+    // A terminated thread no longer parks, so waiting for its end never hangs.
+    wake_.wait(lock, [this] { return suspendCount_ == 0 || terminated_.load(); });
 }
 
 void TThread::Sleep(uint32_t milliseconds) {

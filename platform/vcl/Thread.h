@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -14,12 +15,16 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 
 class TThread {
 public:
+    // A thread created running starts in AfterConstruction, once the object is whole.
     explicit TThread(bool createSuspended);
     // Terminates, wakes and joins the thread (unless it frees itself).
     virtual ~TThread();
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
 
+    // Starts a thread created running (unless it was suspended meanwhile); NewThread calls it,
+    // as the VCL does after construction. Execute never runs on a half-made object.
+    void AfterConstruction();
     // Counted: a thread created suspended starts with the first Resume.
     void Resume();
     void Suspend();
@@ -48,7 +53,7 @@ public:
 
 protected:
     virtual void Execute() = 0;
-    // Parks while the thread is suspended.
+    // Parks while the thread is suspended and not terminated.
     void CheckSuspended();
     // Sleeps, waking early when the thread is terminated; parks first if it is suspended.
     void Sleep(uint32_t milliseconds);
@@ -56,6 +61,7 @@ protected:
 private:
     void Run();
     void ApplyPriority();
+    void StartLocked();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -68,6 +74,14 @@ private:
     std::atomic<pid_t> tid_{0};
     std::exception_ptr fatal_;
 };
+
+// Makes a thread object whole, then starts it when it was created running.
+template <typename T, typename... Args>
+std::unique_ptr<T> NewThread(Args&&... args) {
+    auto thread = std::make_unique<T>(std::forward<Args>(args)...);
+    thread->AfterConstruction();
+    return thread;
+}
 
 // The GUI thread: the application (or a test) marks it and says how to wake it when work waits;
 // the woken GUI thread calls CheckSynchronize.

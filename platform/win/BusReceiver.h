@@ -3,11 +3,17 @@
 // refuses peers of another user, reads each request whole and hands it on. A post is taken as
 // delivered when it has been read: its connection is closed then, which tells the sender that
 // the next message it sends comes after it. A send or window command keeps its connection for
-// the answer.
+// the answer. Peers are bounded: a connection that has not sent a whole request within
+// kBusRequestTimeout is closed, and at most kBusMaxConnections are read at once (one more is
+// closed as it comes).
+#include <chrono>
 #include <functional>
 
 #include "platform/win/BusWire.h"
 #include "platform/win/Messages.h"
+
+inline constexpr std::chrono::milliseconds kBusRequestTimeout{5000};
+inline constexpr size_t kBusMaxConnections = 64;
 
 // replyFd is -1 for a post; otherwise the receiver owns it and writes the answer there.
 using TBusRequestSink = std::function<void(HWND window, TBusRequest request, int replyFd)>;

@@ -10,7 +10,7 @@
 inline constexpr uint32_t kBusMagic = 0x534F5256;
 inline constexpr size_t kBusHeaderSize = 32;
 inline constexpr size_t kBusReplySize = 8;
-inline constexpr uint32_t kBusMaxDataLength = 16u << 20;
+inline constexpr uint32_t kBusMaxDataLength = 1u << 20;
 
 enum TBusKind : uint32_t { kBusSend = 1, kBusPost = 2, kBusWindowCommand = 3 };
 // The msg of a window command; its wParam is the SW_ value or HWND_TOPMOST / HWND_NOTOPMOST.

@@ -107,6 +107,10 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
     return true;
 }
 
+void DropByteOrderMark(std::string& firstLine) {
+    if (std::string_view(firstLine).starts_with("\xEF\xBB\xBF")) firstLine.erase(0, 3);
+}
+
 bool TTextWriter::Commit(const std::filesystem::path& file, std::error_code& ec) const {
     return ReplaceFileContents(ResolvePath(file), text_, ec);
 }

@@ -32,6 +32,9 @@ private:
     bool ended_ = false;
 };
 
+// Drops a UTF-8 byte-order mark from the start of a file's first line.
+void DropByteOrderMark(std::string& firstLine);
+
 // Splits text held in memory by the same rules.
 std::vector<std::string> SplitTextLines(std::string_view text);
 

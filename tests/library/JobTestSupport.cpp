@@ -105,7 +105,11 @@ void TGate::Release() {
     changed_.notify_all();
 }
 
-TJobRun::TJobRun() : library_(temp_ / "Library" / "LB1"), music_(temp_ / "music") {
+TJobRun::TJobRun() : library_(temp_ / "Library" / "LB1"), music_(temp_ / "music") { Prepare(); }
+
+TJobRun::TJobRun(fs::path library, fs::path music) : library_(std::move(library)), music_(std::move(music)) { Prepare(); }
+
+void TJobRun::Prepare() {
     fs::create_directories(library_);
     fs::create_directories(music_);
     Renew();

@@ -91,6 +91,8 @@ private:
 class TJobRun {
 public:
     TJobRun();
+    // Over given folders, which stay.
+    TJobRun(std::filesystem::path library, std::filesystem::path music);
     ~TJobRun();
 
     CTagAndLib& Job() { return *job_; }
@@ -121,6 +123,8 @@ public:
     TGuiThread& Gui() { return gui_; }
 
 private:
+    void Prepare();
+
     TGuiThread gui_;
     testsupport::TempDir temp_;
     std::filesystem::path library_;

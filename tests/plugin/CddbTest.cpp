@@ -397,6 +397,19 @@ TEST_F(CddbTest, ASilentServerTimesOut) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(CddbTest, ATricklingServerIsLeftAtTheLookupsDeadline) {
+    AnswerLikeARealServer(server, kEntry);
+    server.ChunkSize = 1;
+    server.ChunkPause = 100ms;  // the greeting alone takes seconds, each byte well within a step
+    server.Start();
+    lookup.SetNetwork({std::make_shared<TLoopbackResolver>(), server.Port(), 2000ms, 700ms});
+    const auto start = Clock::now();
+    LookUp();
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_FALSE(lookup.Titles().Valid);
+    EXPECT_TRUE(server.Lines().empty());
+}
+
 TEST_F(CddbTest, ClearEndsAWaitAtOnceAndShowsNothing) {
     AnswerLikeARealServer(server, kEntry);
     server.HoldBefore = "cddb hello";

@@ -186,6 +186,25 @@ TEST_F(DecoderTest, OpeningFailuresAreShown) {
     }
 }
 
+TEST_F(DecoderTest, ASheetThatCannotBeReadIsNamedWithItsLineAndWhy) {
+    const std::string broken = (dir / "broken.cue").string();
+    testsupport::WriteFileBytes(broken, "FILE \"disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                                        "  TRACK 03 AUDIO\r\n    INDEX 01 00:00:05\r\n");
+    MapDrives("D=" + broken);
+    const std::string why = "\r\n" + broken + ": line 4: tracks must be numbered 1, 2, ....";
+    const std::pair<uint8_t, std::string> cases[] = {
+        {kInterfaceWin32, "Win32 error:0x15 (The device is not ready)." + why},
+        {kInterfaceAspi,
+         "ASPI error:0x4 (SRB completed with error)\r\nSense key:0x2 (Not ready) Sense code:0x3A 0x0 (Medium not present)." + why},
+    };
+    for (const auto& [interface, error] : cases) {
+        TPluginPtr plugin = PluginFor(interface);
+        errors.clear();
+        EXPECT_FALSE(Open(*plugin, "D:\\Track01.cda"));
+        EXPECT_EQ(errors, std::vector<std::string>{error}) << int(interface);
+    }
+}
+
 TEST_F(DecoderTest, DeviceAndAspiSetUpFailures) {
     MapDrives("D=/dev/no-such-cd-drive");
     TPluginPtr win32 = PluginFor(kInterfaceWin32);

@@ -81,7 +81,7 @@ void TFakeCddbServer::SendReply(int client, const std::string& reply) {
     const size_t piece = ChunkSize ? ChunkSize : reply.size();
     for (size_t at = 0; at < reply.size(); at += piece) {
         if (::send(client, reply.data() + at, std::min(piece, reply.size() - at), MSG_NOSIGNAL) < 0) return;
-        if (ChunkSize) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ChunkSize) std::this_thread::sleep_for(ChunkPause);
     }
 }
 

@@ -2,6 +2,7 @@
 // A CDDB server on 127.0.0.1 at an ephemeral port, for one connection on a thread of its own: it
 // sends its greeting, then answers every line it receives with the reply of the prefix the line
 // starts with (a line without one gets nothing), and records the lines.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,8 +22,9 @@ public:
     std::string Greeting = "201 localhost CDDBP server v1.5.2 ready at Sat Jan 1 00:00:00 2000\r\n";
     // The reply to lines with this prefix; a later answer to a prefix replaces the earlier one.
     void Answer(const std::string& prefix, std::string reply);
-    // Replies go out in pieces of this many bytes (0: whole).
+    // Replies go out in pieces of this many bytes (0: whole), this long apart.
     size_t ChunkSize = 0;
+    std::chrono::milliseconds ChunkPause{1};
     // The reply to a line with this prefix waits for Release.
     std::string HoldBefore;
 

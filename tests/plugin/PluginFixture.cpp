@@ -30,14 +30,17 @@ void PluginFixture::SetUp() {
     }();
     (void)installed;
     UseAspiLibrary("");
-    SetMessageBoxShower({[this](HWND owner, const std::string& text, const std::string& caption, uint32_t flags) {
+    // An error box is posted, so the host's request that met the error is answered meanwhile.
+    SetMessageBoxShower({[](HWND, const std::string& text, const std::string&, uint32_t) {
+                             ADD_FAILURE() << "the plug-in waited for an error box: " << text;
+                             return IDOK;
+                         },
+                         [this](HWND owner, const std::string& text, const std::string& caption, uint32_t flags) {
                              EXPECT_EQ(owner, host);
                              EXPECT_EQ(caption, "Apollo - Tarnwell - Error");
                              EXPECT_EQ(flags, MB_OK | MB_ICONERROR);
                              errors.push_back(text);
-                             return IDOK;
-                         },
-                         nullptr});
+                         }});
     host = AllocateWindowHandle();
     ASSERT_TRUE(RegisterWindow(host, "Plug-in test host", "", [this](TMessage& message) {
         if (message.Msg == WM_APOLLO_COMMAND) commands_.push_back(message.WParam);

@@ -57,7 +57,9 @@ TEST(EqFile, RoundTrip) {
 TEST(EqFile, WhatLoadsAsFlat) {
     TempDir dir;
     const auto file = dir / "eq.sef";
-    EXPECT_EQ(ReadEqFile(file), TEqValues{});  // missing
+    bool damaged = true;
+    EXPECT_EQ(ReadEqFile(file, &damaged), TEqValues{});  // missing
+    EXPECT_FALSE(damaged);
     std::vector<std::string> lower = GainLines(16, "5");
     lower[0] = "sorvek system file with ep pef////\\\\\\\\\\zzzzzzzzzzz";
     std::vector<std::string> shortened = GainLines(16, "5");
@@ -66,8 +68,26 @@ TEST(EqFile, WhatLoadsAsFlat) {
     notNumber[7] = "five";
     for (const auto& lines : {lower, shortened, notNumber, GainLines(15, "5"), std::vector<std::string>{}}) {
         WriteFileBytes(file, Lines(lines));
-        EXPECT_EQ(ReadEqFile(file), TEqValues{}) << Lines(lines);
+        EXPECT_EQ(ReadEqFile(file, &damaged), TEqValues{}) << Lines(lines);
+        EXPECT_TRUE(damaged);
     }
+}
+
+TEST(EqFile, ADamagedFileIsKeptAndAMarkDropped) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "SvSysFile");
+    const auto file = dir / "SvSysFile" / "eq.sef";
+    TEqValues gains{};
+    const auto load = [&] { LoadEqFile(dir.path(), "eq.sef", gains, [](int, int32_t) {}); };
+    WriteFileBytes(file, "\xEF\xBB\xBF" + Lines(GainLines(16, "5")));
+    load();
+    EXPECT_EQ(gains[15], 5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "SvSysFile" / "eq.sef.bad"));
+    const std::string cut = Lines(GainLines(9, "5"));
+    WriteFileBytes(file, cut);
+    load();
+    EXPECT_EQ(gains, TEqValues{});
+    EXPECT_EQ(ReadFileBytes(dir / "SvSysFile" / "eq.sef.bad"), cut);
 }
 
 TEST(EqFile, GainsAreClampedAndSpareLinesIgnored) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/TextFile.h"
@@ -31,10 +34,10 @@ protected:
     void TearDown() override { SetReplaceFaultHook(nullptr); }
 
     // Reads text as a playlist file into list; answers whether it was taken.
-    bool Read(const std::string& text) {
+    bool Read(const std::string& text, int32_t maxTracks = kMaxPlaylistTracks) {
         WriteFileBytes(file, text);
         accepted = false;
-        return ReadPlaylistFile(file, list, [this] { accepted = true; });
+        return ReadPlaylistFile(file, list, [this] { accepted = true; }, &damaged, maxTracks);
     }
     void Save(const TPlist& from) {
         TPlayMasiv slot;
@@ -46,6 +49,7 @@ protected:
     std::filesystem::path file = dir / "list.spl";
     TPlist list;
     bool accepted = false;
+    bool damaged = false;
 };
 
 }  // namespace
@@ -109,8 +113,10 @@ TEST_F(PlaylistFileTest, ForeignOrEmptyFilesChangeNothing) {
         EXPECT_FALSE(accepted);
         EXPECT_EQ(Titles(list), (Strings{"old"}));
         EXPECT_EQ(list.Current, 1);
+        EXPECT_EQ(damaged, &text != &texts[4]);  // all but the empty marker
     }
-    EXPECT_FALSE(ReadPlaylistFile(dir / "missing.spl", list, nullptr));
+    EXPECT_FALSE(ReadPlaylistFile(dir / "missing.spl", list, nullptr, &damaged));
+    EXPECT_FALSE(damaged);
     EXPECT_EQ(Titles(list), (Strings{"old"}));
 }
 
@@ -118,21 +124,24 @@ TEST_F(PlaylistFileTest, HeaderLines) {
     struct Case {
         Strings lines;
         int32_t count, current, state, position;
+        bool damaged = false;
     } cases[] = {
         // Cut after line 5: no tracks, and no current track beyond them.
         {{kMagic, "NoEmptyPlayList", "2", "1", "30"}, 0, 0, 1, 30000},
         {{kMagic, "NoEmptyPlayList", "0", "2", "30"}, 0, 0, 2, 30000},
         // Any second line but the empty marker means tracks follow.
-        {{kMagic, "whatever", "1", "1", "7", SongLine("a")}, 1, 1, 1, 7000},
+        {{kMagic, "whatever", "1", "1", "7", SongLine("a")}, 1, 1, 1, 7000, true},
         // A bad number ends the reading; what was read before it stays.
-        {{kMagic, "NoEmptyPlayList", "x", "1", "30", SongLine("a")}, 0, 0, 9, 99000},
-        {{kMagic, "NoEmptyPlayList", "0", "one", "30", SongLine("a")}, 0, 0, 9, 99000},
-        {{kMagic, "NoEmptyPlayList", "1", "2", "", SongLine("a")}, 0, 0, 2, 99000},
-        {{kMagic}, 0, 0, 9, 99000},
+        {{kMagic, "NoEmptyPlayList", "five", "1", "30", SongLine("a")}, 0, 0, 9, 99000, true},
+        {{kMagic, "NoEmptyPlayList", "0", "one", "30", SongLine("a")}, 0, 0, 9, 99000, true},
+        {{kMagic, "NoEmptyPlayList", "1", "2", "", SongLine("a")}, 0, 0, 2, 99000, true},
+        {{kMagic}, 0, 0, 9, 99000, true},
         // Out of range values read as 0.
         {{kMagic, "NoEmptyPlayList", "3", "1", "5", SongLine("a"), SongLine("b")}, 2, 0, 1, 5000},
         {{kMagic, "NoEmptyPlayList", "-1", "7", "-5", SongLine("a")}, 1, 0, 0, 0},
         {{kMagic, "NoEmptyPlayList", "1", "1", "1e99", SongLine("a")}, 1, 1, 1, 0},
+        // A leading byte-order mark is dropped.
+        {{"\xEF\xBB\xBF" + kMagic, "NoEmptyPlayList", "1", "1", "7", SongLine("a")}, 1, 1, 1, 7000},
     };
     for (const auto& c : cases) {
         Fill(list, {"old"});
@@ -146,20 +155,63 @@ TEST_F(PlaylistFileTest, HeaderLines) {
         EXPECT_EQ(list.Current, c.current);
         EXPECT_EQ(list.State, c.state);
         EXPECT_EQ(list.Position, c.position);
+        EXPECT_EQ(damaged, c.damaged);
         EXPECT_GE(list.Rows.size(), static_cast<size_t>(list.Count) + 2);
     }
 }
 
 TEST_F(PlaylistFileTest, SongLines) {
     const std::string header = kMagic + "\nNoEmptyPlayList\n1\n1\n0\n";  // LF only
-    ASSERT_TRUE(Read(header + SongLine("a") + "\nnot a song line\n\n" + SongLine("b") + "\r\n" + SongLine("c")));
-    EXPECT_EQ(Titles(list), (Strings{"a", "", "", "b", "c"}));
-    EXPECT_EQ(list.Rows[2], TSongRow{});  // an unsplittable line leaves an empty row
-    EXPECT_EQ(list.Rows[5], Song("c"));
+    ASSERT_TRUE(Read(header + SongLine("a") + "\r\n" + SongLine("b") + "\r\n" + SongLine("c")));
+    EXPECT_EQ(Titles(list), (Strings{"a", "b", "c"}));
+    EXPECT_FALSE(damaged);
+
+    // A line without any field is no track, and the current track follows its line.
+    const std::string second = kMagic + "\nNoEmptyPlayList\n4\n1\n0\n";
+    ASSERT_TRUE(Read(second + SongLine("a") + "\nnot a song line\n\n" + SongLine("b") + "\r\n" + SongLine("c")));
+    EXPECT_EQ(Titles(list), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(list.Current, 2);
+    EXPECT_EQ(list.Rows[3], Song("c"));
+    EXPECT_EQ(list.Rows[4], TSongRow{});
+    EXPECT_TRUE(damaged);
+
+    // Reading stops at the most tracks a playlist holds.
+    ASSERT_TRUE(Read(header + SongLine("a") + "\n" + SongLine("b") + "\n" + SongLine("c") + "\n", 2));
+    EXPECT_EQ(Titles(list), (Strings{"a", "b"}));
+    EXPECT_TRUE(damaged);
 
     // The character 26 ends the file.
     ASSERT_TRUE(Read(header + SongLine("a") + "\n" + SongLine("b") + "\x1a" + SongLine("c") + "\n"));
     EXPECT_EQ(Titles(list), (Strings{"a", "b"}));
+}
+
+namespace {
+
+// The peak memory in KiB of a child process that reads the file into a playlist.
+long PeakKibReading(const std::filesystem::path& file) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TPlist read;
+        ReadPlaylistFile(file, read, nullptr);
+        ::_exit(read.Count >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+}  // namespace
+
+TEST_F(PlaylistFileTest, AFloodOfEmptyLinesTakesLittleMemory) {
+    WriteFileBytes(file, Lines({kMagic, "NoEmptyPlayList", "1", "0", "0"}));
+    const long baseline = PeakKibReading(file);
+    std::string flood = Lines({kMagic, "NoEmptyPlayList", "1", "0", "0"});
+    flood.append(size_t(8) << 20, '\n');
+    WriteFileBytes(file, flood);
+    const long peak = PeakKibReading(file);
+    ASSERT_GT(baseline, 0);
+    EXPECT_LT(peak - baseline, 64 * 1024) << "KiB for 8 MiB of empty lines";
 }
 
 TEST_F(PlaylistFileTest, LongPlaylistRoundTrip) {

@@ -10,6 +10,7 @@
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
 #include "windows/CopyringFiles.h"
+#include "windows/EqFile.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/ShareEdits.h"
 #include "windows/Sorvek_Preferences.h"
@@ -255,15 +256,19 @@ TEST_P(StartOptionTest, ThePlaylistsAtStart) {
         EXPECT_TRUE(SyncThread->Idle());
         EXPECT_EQ(MainLines().size(), 3u);
         break;
-    case kRunPlaylistEmpty: {  // nothing is read, and the exit writes the slots as they are
+    case kRunPlaylistEmpty: {  // nothing is read; a slot left alone keeps its file at exit
         EXPECT_EQ(list.Count, 0);
         EXPECT_EQ(Slot(TPlaylistTab::PL2).List.Count, 0);
         EXPECT_TRUE(MainLines().empty());
+        const std::string cd = ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::CD));
+        const std::string pl2 = ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2));
+        UseSongs({SongRow(1)});  // the visible slot changes
         Form1->ExitPlayer(TExitPath::CloseButton);
+        EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::CD)), cd);
+        EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2)), pl2);
         TPlist read;
-        EXPECT_FALSE(ReadPlaylistFile(SlotFilePath(start.path(), TPlaylistTab::PL2), read, nullptr));
-        EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2)),
-                  std::string(kPlaylistMagic) + "\r\nEmptyPlayList\r\n");
+        ASSERT_TRUE(ReadPlaylistFile(SlotFilePath(start.path(), Form1->VisibleTab()), read, nullptr));
+        EXPECT_EQ(read.Count, 1);
         return;
     }
     }
@@ -276,6 +281,38 @@ TEST_P(StartOptionTest, ThePlaylistsAtStart) {
 INSTANTIATE_TEST_SUITE_P(Options, StartOptionTest,
                          ::testing::Values(kRunPlaylistPlaySong, kRunPlaylistCurrent, kRunPlaylistEmpty),
                          [](const auto& info) { return StartOptionName(info.param); });
+
+// ---- Damaged files at start
+
+namespace {
+
+const std::string kSlotBody = "\r\nNoEmptyPlayList\r\n1\r\n0\r\n0\r\na endart b endalb c endtit \r\n";
+
+class DamagedFilesStart : public SavedStateTest {
+protected:
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        return {
+            {"PlayLists/PlayListMainPL1.spl", "T" + std::string(kPlaylistMagic).substr(1) + kSlotBody},  // first byte
+            {"PlayLists/PlayListMainCD.spl", std::string(kPlaylistMagic) + "\r\nNoEmptyPlayList\r\nfive\r\n0\r\n0\r\n"},
+            {"PlayLists/PlayListMainPL2.spl", "\xEF\xBB\xBF" + std::string(kPlaylistMagic) + kSlotBody},  // a mark
+            {"SvSysFile/" + std::string(kDefaultEqFileName), std::string(kEqFileHeader) + "\r\n1\r\n2\r\n"},  // cut
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(DamagedFilesStart, AreKeptAsBadBeforeTheExitWritesOverThem) {
+    const auto bad = [&](const fs::path& file) { return ReadFileBytes(fs::path(file.string() + ".bad")); };
+    const std::vector<std::pair<std::string, std::string>> files = Files();
+    Form1->ExitPlayer(TExitPath::CloseButton);
+    EXPECT_EQ(bad(SlotFilePath(start.path(), TPlaylistTab::PL1)), files[0].second);
+    EXPECT_EQ(bad(SlotFilePath(start.path(), TPlaylistTab::CD)), files[1].second);
+    EXPECT_FALSE(fs::exists(SlotFilePath(start.path(), TPlaylistTab::PL2).string() + ".bad"));
+    EXPECT_EQ(Form1->Model.Slot(TPlaylistTab::PL2).List.Count, 1);  // read despite its mark
+    EXPECT_EQ(bad(start / files[3].first), files[3].second);
+    EXPECT_EQ(ReadEqFile(start / files[3].first), TEqValues{});
+}
 
 // ---- Leaving the player
 

@@ -172,9 +172,21 @@ TEST(Thread, FreeOnTerminateDeletesItselfAfterOnTerminate) {
     EXPECT_TRUE(terminatedOnGui);
 }
 
+TEST(Thread, ACreatedRunningThreadStartsOnceTheObjectIsWhole) {
+    CountingThread t(false);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(t.cycles, 0);  // not before its construction has ended
+    t.AfterConstruction();
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (t.cycles == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    EXPECT_GT(t.cycles, 0);
+}
+
 TEST(Thread, DestroyingASuspendedThreadEndsIt) {
-    auto t = std::make_unique<CountingThread>(false);
+    auto t = NewThread<CountingThread>(false);
+    while (t->cycles == 0) std::this_thread::sleep_for(1ms);
     t->Suspend();
-    t.reset();  // must not hang
+    std::this_thread::sleep_for(5ms);  // parked by now, usually
+    t.reset();  // waits for its end: must not hang
     SUCCEED();
 }

@@ -186,7 +186,7 @@ TEST(VclJpeg, GoodBrokenAndMissingFiles) {
     try {
         TJPEGImage().LoadFromBytes(huge);
         FAIL();
-    } catch (const EJPEG& e) {
+    } catch (const EPictureTooLarge& e) {
         EXPECT_NE(std::string(e.what()).find("Picture too large (60000x60000)"), std::string::npos) << e.what();
     }
 }

@@ -4,10 +4,14 @@
 //   single                   the player's single-instance test and its mini window
 //   foreign-send SOCKET      as another user: sends a request to a socket, exit 0 when refused
 //   foreign-listen FOLDER    as another user: a window of its own in the folder, until killed
+//   few-descriptors CLASS    a window in a process with few descriptors left; after 2 s, exit 0
+//                            when its bus took less than half a second of processor time
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -125,6 +129,22 @@ int ForeignListen(const std::string& folder) {
     }
 }
 
+int FewDescriptors(const std::string& className) {
+    RegisterWindow(AllocateWindowHandle(), className, "", [](TMessage& m) { m.Result = 1; });
+    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit before{};
+    ::getrlimit(RLIMIT_NOFILE, &before);
+    const rlimit limit{static_cast<rlim_t>(open + 8), before.rlim_max};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 2;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ::setrlimit(RLIMIT_NOFILE, &before);  // the leak check at exit needs descriptors too
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return seconds < 0.5 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +154,7 @@ int main(int argc, char** argv) {
     if (mode == "single") return Single();
     if (mode == "foreign-send" && argc == 3) return ForeignSend(argv[2]);
     if (mode == "foreign-listen" && argc == 3) return ForeignListen(argv[2]);
+    if (mode == "few-descriptors" && argc == 3) return FewDescriptors(argv[2]);
     std::fprintf(stderr, "bus peer: unknown mode\n");
     return 64;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/win/BusFolder.h"
+#include "platform/win/BusReceiver.h"
 #include "platform/win/BusSocket.h"
 #include "platform/win/BusWire.h"
 #include "platform/win/MessageLoop.h"
@@ -331,6 +333,85 @@ TEST_F(BusTest, PeersOfAnotherUserAreRefused) {
     EXPECT_EQ(result, 0);
     listener.Kill();
     RemoveBusWindowFiles(foreign);
+}
+
+namespace {
+
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Client sockets of the host's window; answers how many the receiver has closed.
+size_t ClosedByReceiver(const std::vector<int>& clients) {
+    size_t closed = 0;
+    for (int fd : clients) {
+        char byte = 0;
+        closed += ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    return closed;
+}
+
+}  // namespace
+
+TEST_F(BusTest, PeersHoldingHalfARequestAreBoundedAndTimedOut) {
+    const size_t before = OpenDescriptors();
+    std::vector<int> clients;
+    constexpr size_t kClients = 200;
+    for (size_t i = 0; i < kClients; ++i) {
+        int fd = -1;
+        ASSERT_EQ(ConnectBusSocket(BusSocketPath(host), BusDeadlineIn(5000), fd), TBusConnect::Connected);
+        clients.push_back(fd);
+        // One past the most may be closed before its bytes go.
+        SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(5000));
+    }
+    // Past the most connections at once, each is closed as it comes.
+    ASSERT_TRUE(PumpUntil([&] { return ClosedByReceiver(clients) >= kClients - kBusMaxConnections; }));
+    EXPECT_LE(OpenDescriptors(), before + kClients + kBusMaxConnections + 2);
+    // The others are closed when their time for a whole request is up.
+    EXPECT_TRUE(PumpUntil([&] { return ClosedByReceiver(clients) == kClients; }, kBusRequestTimeout + 5s));
+    for (int fd : clients) ::close(fd);
+    EXPECT_LE(OpenDescriptors(), before + 2);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(BusTest, APeerOutOfDescriptorsRefusesConnectionsWithoutSpinning) {
+    Peer peer({"few-descriptors", PeerClass()});
+    HWND window = kNoWindow;
+    ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow(PeerClass().c_str(), nullptr)) != kNoWindow; }));
+    std::this_thread::sleep_for(100ms);  // its limit is set
+    std::vector<int> clients;
+    for (int i = 0; i < 30; ++i) {
+        int fd = -1;
+        if (ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(1000), fd) != TBusConnect::Connected) continue;
+        clients.push_back(fd);
+        SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(1000));
+    }
+    const int exitCode = peer.Wait(10s);
+    EXPECT_EQ(exitCode, 0) << "the receiving thread spun";
+    for (int fd : clients) ::close(fd);
+}
+
+TEST_F(BusTest, ARequestBodyHoldsAtMostOneMebibyte) {
+    const auto post = [&](size_t bytes) {
+        TBusRequest request;
+        request.kind = kBusPost;
+        request.msg = WM_USER + 9;
+        request.wParam = bytes;
+        std::string wire = EncodeBusRequest(request);
+        wire.replace(28, 4, std::string(reinterpret_cast<const char*>(&bytes), 4));  // the data length
+        wire.append(bytes, 'x');
+        int fd = -1;
+        EXPECT_EQ(ConnectBusSocket(BusSocketPath(host), BusDeadlineIn(5000), fd), TBusConnect::Connected);
+        SendBusBytes(fd, wire, BusDeadlineIn(5000));  // a refused one is cut short
+        EXPECT_TRUE(WaitBusPeerClosed(fd, BusDeadlineIn(5000)));
+        ::close(fd);
+    };
+    post(kBusMaxDataLength + 1);
+    post(kBusMaxDataLength);
+    ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
+    ProcessMessages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].WParam, kBusMaxDataLength);
 }
 
 TEST(BusFolderTest, RefusesFoldersThatAreTooLongOrShared) {

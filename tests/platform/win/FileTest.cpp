@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FileSystem.h"
@@ -85,6 +89,75 @@ TEST_F(ReplaceTest, FailureAtEveryStepLeavesTheOldFileWhole) {
         // No temporary file is left behind.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
+}
+
+namespace {
+
+// A child process whose replace of the file stops in the middle of its write.
+class TStuckWriter {
+public:
+    explicit TStuckWriter(const fs::path& file) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            SetReplaceFaultHook([&](TReplaceStep step, const fs::path&) {
+                if (step == TReplaceStep::Write) {
+                    (void)!::write(ready[1], "w", 1);
+                    for (;;) ::pause();
+                }
+                return 0;
+            });
+            std::error_code ec;
+            ReplaceFileContents(file, "child", ec);
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        reached_ = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~TStuckWriter() { Kill(); }
+    bool Reached() const { return reached_; }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reached_ = false;
+};
+
+std::vector<std::string> HiddenFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(ReplaceTest, TheNextWriteRemovesWhatAKilledWriteLeft) {
+    WriteFileBytes(dir / ".notes.backup", "the user's");
+    TStuckWriter killed(dir / "f");
+    ASSERT_TRUE(killed.Reached());
+    killed.Kill();
+    ASSERT_EQ(HiddenFiles(dir.path()).size(), 2u);  // the killed write's temporary file
+    TStuckWriter running(dir / "g");
+    ASSERT_TRUE(running.Reached());
+
+    std::error_code ec;
+    ASSERT_TRUE(ReplaceFileContents(dir / "h", "new", ec)) << ec.message();
+    const std::vector<std::string> left = HiddenFiles(dir.path());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], ".g.sorvek-" + left[0].substr(10));  // the running write's stays
+    EXPECT_EQ(left[1], ".notes.backup");
+    EXPECT_EQ(ReadFileBytes(dir / "h"), "new");
+    EXPECT_FALSE(fs::exists(dir / "f"));
 }
 
 TEST_F(ReplaceTest, KeepsModeAndReplacesALinksTarget) {
