@@ -192,11 +192,19 @@ TEST_F(LanguageTest, TheButtonsOfARunningCopyTakeTheEntriesOfItsState) {
     UseSongs(rows);
     fs::create_directory(start / "out");
     Form2->ePath_Copy->SetText((start / "out").string());
-    std::atomic<bool> paused{false};
+    std::atomic<bool> paused{false}, release{false};
+    struct TReleaseAtEnd {
+        std::atomic<bool>& flag;
+        ~TReleaseAtEnd() { flag = true; }
+    } releaseAtEnd{release};
     Form2->PrepareWorker = [&](TFileRenamer& worker) {
-        worker.BeforeSong = [&](size_t) {
-            worker.SetPaused(true);
-            paused = true;
+        worker.BeforeSong = [&](size_t song) {
+            if (song == 0) {
+                worker.SetPaused(true);
+                paused = true;
+            }
+            // Later songs wait for the test, so the copy is still running at each click.
+            while (song > 0 && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
     };
     Form2->Button2Click(Form2->Button2);
