@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <atomic>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -192,27 +193,29 @@ TEST_F(LanguageTest, TheButtonsOfARunningCopyTakeTheEntriesOfItsState) {
     UseSongs(rows);
     fs::create_directory(start / "out");
     Form2->ePath_Copy->SetText((start / "out").string());
-    std::atomic<bool> paused{false}, release{false};
+    // The worker outlives the test's body, so its hook holds the flags it reads.
+    auto paused = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::atomic<bool>>(false);
     struct TReleaseAtEnd {
-        std::atomic<bool>& flag;
-        ~TReleaseAtEnd() { flag = true; }
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~TReleaseAtEnd() { *flag = true; }
     } releaseAtEnd{release};
-    Form2->PrepareWorker = [&](TFileRenamer& worker) {
-        worker.BeforeSong = [&](size_t song) {
+    Form2->PrepareWorker = [paused, release](TFileRenamer& worker) {
+        worker.BeforeSong = [&worker, paused, release](size_t song) {
             if (song == 0) {
                 worker.SetPaused(true);
-                paused = true;
+                *paused = true;
             }
             // Later songs wait for the test, so the copy is still running at each click.
-            while (song > 0 && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (song > 0 && !*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
     };
     Form2->Button2Click(Form2->Button2);
-    for (int i = 0; i < 5000 && !paused; ++i) {
+    for (int i = 0; i < 5000 && !*paused; ++i) {
         Application.ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(paused);
+    ASSERT_TRUE(*paused);
     Form2->Button1Click(Form2->Button1);  // continue, then suspend again: the window knows it paused
     Form2->Button1Click(Form2->Button1);
     ApplyCopyLang((NumberedEnglish() / "File_Coper.slf").string());
