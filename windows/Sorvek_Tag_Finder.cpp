@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "library/LibraryFiles.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Conversions.h"
@@ -216,7 +217,7 @@ void TSorvekTagFinder::AddMasks() {
 
 void TSorvekTagFinder::StartJob(const std::string& libraryTag) {
     CTagAndLib& job = *ScanJob;
-    job.SetLibraryPath((std::filesystem::path(AppDir) / "Library" / libraryTag).string() + "/");
+    job.SetLibraryPath(LibraryFolder(AppDir, libraryTag).string() + "/");
     job.SetReporter(this);
     job.SetProgressBar(Id(ProgressBar1));
     job.SetNoFilesBox(Id(CheckBox1));
