@@ -211,11 +211,7 @@ TEST_F(LanguageTest, TheButtonsOfARunningCopyTakeTheEntriesOfItsState) {
         };
     };
     Form2->Button2Click(Form2->Button2);
-    for (int i = 0; i < 5000 && !*paused; ++i) {
-        Application.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(*paused);
+    ASSERT_TRUE(PumpUntil([&] { return bool(*paused); }));
     Form2->Button1Click(Form2->Button1);  // continue, then suspend again: the window knows it paused
     Form2->Button1Click(Form2->Button1);
     ApplyCopyLang((NumberedEnglish() / "File_Coper.slf").string());

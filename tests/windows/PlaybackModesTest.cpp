@@ -24,14 +24,6 @@ protected:
         Advance(step);
         Form1->FollowEngine();
     }
-    // Runs the GUI thread's work until done() or a few seconds have passed.
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            Application.ProcessMessages();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
-    }
 };
 
 }  // namespace
