@@ -37,8 +37,8 @@ masTag MakeSongRows(int32_t count, int32_t seed) {
     return rows;
 }
 
-void FillPlaylist(TPlist& list, int32_t count) {
-    list.Rows = MakeSongRows(count);
+void FillPlaylist(TPlist& list, int32_t count, int32_t seed) {
+    list.Rows = MakeSongRows(count, seed);
     list.Rows.resize(static_cast<size_t>(count) + 3);
     list.Count = count;
     list.Current = count / 3;

@@ -10,7 +10,7 @@ namespace playlistbench {
 masTag MakeSongRows(int32_t count, int32_t seed = 0);
 
 // The playlist rows plus the header a playing list has.
-void FillPlaylist(TPlist& list, int32_t count);
+void FillPlaylist(TPlist& list, int32_t count, int32_t seed = 0);
 
 class NullView : public TPlaylistView {
 public:
