@@ -12,7 +12,7 @@ constexpr int kWheelDelta = 120;
 constexpr int kWheelLines = 3;
 constexpr int kNotOnLine = 0x10000;
 
-std::string KeyOf(std::string_view text) { return TCollator::User().SortKey(text); }
+std::string CollationKey(std::string_view text) { return TCollator::User().SortKey(text); }
 
 // The texts of replaced and deleted lines stay in the buffer until they are more than this and
 // more than half of it.
@@ -27,9 +27,43 @@ void TStrings::CheckIndex(int index, int count) const {
 }
 
 TStrings::Line TStrings::MakeLine(std::string_view text) {
-    Line line{text_.size(), text.size(), sorted_ ? KeyOf(text) : std::string()};
+    Line line;
+    line.at = text_.size();
+    line.size = uint32_t(text.size());
     text_.append(text);
+    if (sorted_) {
+        const std::string key = CollationKey(text);
+        line.keySize = uint32_t(key.size());
+        text_.append(key);
+    }
     return line;
+}
+
+TStrings::Line TStrings::MakeMadeLine(TSharedBytes data, uint32_t argument) {
+    if (!maker_ || sorted_) return MakeLine(MakerText(data, argument));
+    Line line;
+    line.made = std::move(data);
+    line.at = argument;
+    line.size = kMade;
+    return line;
+}
+
+std::string TStrings::MakerText(const TSharedBytes& data, uint32_t argument) const {
+    std::string text;
+    if (maker_) maker_(data, argument, text);
+    return text;
+}
+
+std::string TStrings::MadeText(const Line& line) const { return MakerText(line.made, uint32_t(line.at)); }
+
+std::string_view TStrings::TextOf(const Line& line, std::string& made) const {
+    if (!line.IsMade()) return TextOf(line);
+    made = MadeText(line);
+    return made;
+}
+
+void TStrings::Waste(const Line& line) {
+    if (!line.IsMade()) waste_ += line.size + line.keySize;
 }
 
 void TStrings::CompactIfWasteful() {
@@ -38,9 +72,10 @@ void TStrings::CompactIfWasteful() {
     kept.reserve(text_.size() - waste_);
     for (auto* lines : {&lines_, &pending_})
         for (Line& line : *lines) {
-            std::string_view text = TextOf(line);
+            if (line.IsMade()) continue;
+            std::string_view bytes(text_.data() + line.at, line.size + line.keySize);
             line.at = kept.size();
-            kept.append(text);
+            kept.append(bytes);
         }
     text_ = std::move(kept);
     waste_ = 0;
@@ -48,7 +83,7 @@ void TStrings::CompactIfWasteful() {
 
 void TStrings::Normalize() const {
     if (pending_.empty()) return;
-    auto byKey = [](const Line& a, const Line& b) { return a.key < b.key; };
+    auto byKey = [this](const Line& a, const Line& b) { return KeyOf(a) < KeyOf(b); };
     std::stable_sort(pending_.begin(), pending_.end(), byKey);
     size_t middle = lines_.size();
     lines_.insert(lines_.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
@@ -56,23 +91,33 @@ void TStrings::Normalize() const {
     std::inplace_merge(lines_.begin(), lines_.begin() + std::ptrdiff_t(middle), lines_.end(), byKey);
 }
 
-int TStrings::SortedPlace(const std::string& key) const {
+int TStrings::SortedPlace(std::string_view key) const {
     auto it = std::upper_bound(lines_.begin(), lines_.end(), key,
-                               [](const std::string& k, const Line& line) { return k < line.key; });
+                               [this](std::string_view k, const Line& line) { return k < KeyOf(line); });
     return int(it - lines_.begin());
 }
 
 std::string TStrings::Strings(int index) const {
     Normalize();
     CheckIndex(index, int(lines_.size()));
-    return std::string(TextOf(lines_[size_t(index)]));
+    const Line& line = lines_[size_t(index)];
+    return line.IsMade() ? MadeText(line) : std::string(TextOf(line));
 }
 
 void TStrings::Put(int index, std::string_view text) {
     Normalize();
     CheckIndex(index, int(lines_.size()));
-    waste_ += lines_[size_t(index)].size;
+    Waste(lines_[size_t(index)]);
     lines_[size_t(index)] = MakeLine(text);
+    CompactIfWasteful();
+    if (OnChanged) OnChanged();
+}
+
+void TStrings::PutMade(int index, TSharedBytes data, uint32_t argument) {
+    Normalize();
+    CheckIndex(index, int(lines_.size()));
+    Waste(lines_[size_t(index)]);
+    lines_[size_t(index)] = MakeMadeLine(std::move(data), argument);
     CompactIfWasteful();
     if (OnChanged) OnChanged();
 }
@@ -91,9 +136,33 @@ void TStrings::Add(std::string_view text) {
         return;
     }
     Normalize();
-    int place = SortedPlace(line.key);
+    int place = SortedPlace(KeyOf(line));
     lines_.insert(lines_.begin() + place, std::move(line));
     if (OnInserted) OnInserted(place);
+}
+
+void TStrings::AddMade(TSharedBytes data, uint32_t argument) {
+    if (sorted_) return Add(MakerText(data, argument));
+    Normalize();
+    lines_.push_back(MakeMadeLine(std::move(data), argument));
+    if (OnInserted) OnInserted(int(lines_.size()) - 1);
+}
+
+void TStrings::AddMade(int count, const std::function<TMadeLine(int i)>& lineAt) {
+    if (sorted_) {
+        for (int i = 0; i < count; ++i) {
+            TMadeLine line = lineAt(i);
+            Add(MakerText(line.data, line.argument));
+        }
+        return;
+    }
+    Normalize();
+    lines_.reserve(lines_.size() + size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        TMadeLine line = lineAt(i);
+        lines_.push_back(MakeMadeLine(std::move(line.data), line.argument));
+    }
+    if (OnChanged && count > 0) OnChanged();
 }
 
 void TStrings::AddStrings(int count, const std::function<std::string_view(int i)>& textAt) {
@@ -114,7 +183,20 @@ void TStrings::AddStrings(const std::vector<std::string>& texts) {
 void TStrings::AddStrings(const TStrings& lines, int first) {
     lines.Normalize();
     first = std::clamp(first, 0, int(lines.lines_.size()));
-    AddStrings(int(lines.lines_.size()) - first, [&](int i) { return lines.TextOf(lines.lines_[size_t(first + i)]); });
+    const int count = int(lines.lines_.size()) - first;
+    auto from = [&](int i) -> const Line& { return lines.lines_[size_t(first + i)]; };
+    if (maker_ == lines.maker_ && maker_ && !sorted_) {
+        Normalize();
+        lines_.reserve(lines_.size() + size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const Line& line = from(i);
+            lines_.push_back(line.IsMade() ? line : MakeLine(lines.TextOf(line)));
+        }
+        if (OnChanged && count > 0) OnChanged();
+        return;
+    }
+    std::string made;
+    AddStrings(count, [&](int i) { return lines.TextOf(from(i), made); });
 }
 
 void TStrings::Insert(int index, std::string_view text) {
@@ -127,7 +209,7 @@ void TStrings::Insert(int index, std::string_view text) {
 void TStrings::Delete(int index) {
     Normalize();
     CheckIndex(index, int(lines_.size()));
-    waste_ += lines_[size_t(index)].size;
+    Waste(lines_[size_t(index)]);
     lines_.erase(lines_.begin() + index);
     CompactIfWasteful();
     if (OnDeleted) OnDeleted(index);
@@ -144,8 +226,9 @@ void TStrings::Clear() {
 int TStrings::IndexOf(std::string_view text) const {
     Normalize();
     const TCollator& collator = TCollator::User();
+    std::string made;
     for (size_t i = 0; i < lines_.size(); ++i)
-        if (collator.Equal(TextOf(lines_[i]), text)) return int(i);
+        if (collator.Equal(TextOf(lines_[i], made), text)) return int(i);
     return -1;
 }
 
@@ -154,8 +237,18 @@ void TStrings::SetSorted(bool sorted) {
     Normalize();
     sorted_ = sorted;
     if (!sorted) return;
-    for (Line& line : lines_) line.key = KeyOf(TextOf(line));
-    std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
+    // Every line is stored again with its key: made lines are made now.
+    std::vector<Line> old = std::move(lines_);
+    const std::string oldText = std::move(text_);
+    text_.clear();
+    waste_ = 0;
+    lines_.clear();
+    lines_.reserve(old.size());
+    std::string made;
+    for (const Line& line : old)
+        lines_.push_back(MakeLine(line.IsMade() ? std::string_view(made = MadeText(line))
+                                                : std::string_view(oldText.data() + line.at, line.size)));
+    std::stable_sort(lines_.begin(), lines_.end(), [this](const Line& a, const Line& b) { return KeyOf(a) < KeyOf(b); });
     if (OnChanged) OnChanged();
 }
 
@@ -163,7 +256,8 @@ std::vector<std::string> TStrings::ToVector() const {
     Normalize();
     std::vector<std::string> texts;
     texts.reserve(lines_.size());
-    for (const Line& line : lines_) texts.emplace_back(TextOf(line));
+    std::string made;
+    for (const Line& line : lines_) texts.emplace_back(TextOf(line, made));
     return texts;
 }
 

@@ -4,17 +4,24 @@
 // order (MouseDown after the selection changed, KeyDown before the selection moves). It has no
 // border and no native scroll bar. Only the visible lines are drawn, so it stays fast with
 // 50,000 lines.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/win/SharedBytes.h"
+
+// A line made from shared data of the list's owner whenever it is read, instead of a text of its
+// own: the text of data with the owner's argument (a line number, a form).
+using TLineMaker = void (*)(const TSharedBytes& data, uint32_t argument, std::string& text);
 
 // The lines of a list. In a sorted list Add puts the line at its collation place (letter case
 // ignored) after the equal lines; Put keeps the index in every list. Adds to a sorted list are
 // merged in bulk when nobody needs their places yet. The texts share one buffer, so filling and
-// clearing a list of 50,000 lines allocates nothing per line.
+// clearing a list of 50,000 lines allocates nothing per line. A list with a line maker also takes
+// made lines, which keep a copy of the owner's data and no text at all.
 class TStrings {
 public:
     int Count() const { return int(lines_.size() + pending_.size()); }
@@ -25,7 +32,8 @@ public:
     // Adds the lines in order, as many Adds would, with one change notice when none of them has
     // to find its place.
     void AddStrings(const std::vector<std::string>& texts);
-    // The lines of another list from line `first` on.
+    // The lines of another list from line `first` on; made lines stay made when both lists have
+    // the same maker.
     void AddStrings(const TStrings& lines, int first = 0);
     // count lines, line i being textAt(i); each text is copied before the next call.
     void AddStrings(int count, const std::function<std::string_view(int i)>& textAt);
@@ -39,6 +47,18 @@ public:
     std::vector<std::string> ToVector() const;
     void Assign(const std::vector<std::string>& lines);
 
+    // Made lines. Without a maker, and in a sorted list, they are made at once and stored.
+    void SetLineMaker(TLineMaker maker) { maker_ = maker; }
+    TLineMaker LineMaker() const { return maker_; }
+    struct TMadeLine {
+        TSharedBytes data;
+        uint32_t argument = 0;
+    };
+    void AddMade(TSharedBytes data, uint32_t argument);
+    void PutMade(int index, TSharedBytes data, uint32_t argument);
+    // count made lines, line i being lineAt(i), with one change notice.
+    void AddMade(int count, const std::function<TMadeLine(int i)>& lineAt);
+
     // The owner's view: where lines came and went.
     std::function<void(int index)> OnInserted;
     std::function<void(int index)> OnDeleted;
@@ -48,23 +68,36 @@ public:
     std::function<bool()> MayDeferSortedAdds;
 
 private:
+    static constexpr uint32_t kMade = UINT32_MAX;
+    // A stored line's text lies in text_ at `at`, its collation key (sorted lists) right after it.
+    // A made line has size kMade and its argument in `at`.
     struct Line {
-        size_t at = 0;  // the text's place in text_
-        size_t size = 0;
-        std::string key;  // collation key (sorted lists)
+        TSharedBytes made;
+        size_t at = 0;
+        uint32_t size = 0;
+        uint32_t keySize = 0;
+        bool IsMade() const { return size == kMade; }
     };
     std::string_view TextOf(const Line& line) const { return {text_.data() + line.at, line.size}; }
+    std::string_view KeyOf(const Line& line) const { return {text_.data() + line.at + line.size, line.keySize}; }
+    std::string MakerText(const TSharedBytes& data, uint32_t argument) const;
+    std::string MadeText(const Line& line) const;
+    // The text of any line: a stored line's in place, a made line's in `made`.
+    std::string_view TextOf(const Line& line, std::string& made) const;
     Line MakeLine(std::string_view text);
+    Line MakeMadeLine(TSharedBytes data, uint32_t argument);
+    void Waste(const Line& line);
     void CompactIfWasteful();
     void Normalize() const;
-    int SortedPlace(const std::string& key) const;
+    int SortedPlace(std::string_view key) const;
     void CheckIndex(int index, int count) const;
 
-    std::string text_;  // the texts one after another, with the left-overs of replaced lines
+    std::string text_;  // the texts (and keys) one after another, with the left-overs of replaced lines
     size_t waste_ = 0;  // bytes of text_ no line uses
     mutable std::vector<Line> lines_;
     mutable std::vector<Line> pending_;
     bool sorted_ = false;
+    TLineMaker maker_ = nullptr;
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };

@@ -93,6 +93,47 @@ TEST_F(ListBoxTest, LinesOfAnotherListFromALineOn) {
     EXPECT_EQ(list.Items().ToVector(), (Lines{"one", "three", "three", "two", "two", "zero"}));
 }
 
+TSharedBytes BytesOf(std::string_view text) {
+    return TSharedBytes::Make(text.size(), [&](char* data) { text.copy(data, text.size()); });
+}
+
+void NumberedMaker(const TSharedBytes& data, uint32_t argument, std::string& text) {
+    text = std::to_string(argument) + ". " + std::string(data.View());
+}
+
+TEST_F(ListBoxTest, MadeLinesReadAsTheirMakerWritesThem) {
+    TStrings& lines = list.Items();
+    lines.SetLineMaker(NumberedMaker);
+    lines.Add("stored");
+    lines.AddMade(BytesOf("one"), 1);
+    lines.AddMade(2, [](int i) { return TStrings::TMadeLine{BytesOf(i == 0 ? "two" : "three"), uint32_t(i + 2)}; });
+    lines.PutMade(0, BytesOf("zero"), 0);
+    lines.Put(3, "stored three");
+    EXPECT_EQ(lines.ToVector(), (Lines{"0. zero", "1. one", "2. two", "stored three"}));
+    EXPECT_EQ(lines.IndexOf("2. TWO"), 2);
+
+    // Stored lines replaced often enough that their buffer is compacted leave made lines whole.
+    for (int i = 0; i < 3000; ++i) lines.Put(3, std::string(100, char('a' + i % 26)));
+    lines.Delete(1);
+    EXPECT_EQ(lines.ToVector(), (Lines{"0. zero", "2. two", std::string(100, char('a' + 2999 % 26))}));
+
+    // Another list with the same maker, one without, and a sorted one read the same texts.
+    TListBox same(&form), plain(&form), sorted(&form);
+    same.Items().SetLineMaker(NumberedMaker);
+    sorted.Items().SetLineMaker(NumberedMaker);
+    sorted.SetSorted(true);
+    for (TListBox* other : {&same, &plain, &sorted}) other->Items().AddStrings(lines);
+    EXPECT_EQ(same.Items().ToVector(), lines.ToVector());
+    EXPECT_EQ(plain.Items().ToVector(), lines.ToVector());
+    sorted.Items().AddMade(BytesOf("one"), 1);
+    EXPECT_EQ(sorted.Items().ToVector(), (Lines{"0. zero", "1. one", "2. two", std::string(100, char('a' + 2999 % 26))}));
+
+    // A list turned sorted keeps its made lines' texts.
+    lines.SetSorted(true);
+    lines.Add("1. a");
+    EXPECT_EQ(lines.ToVector(), (Lines{"0. zero", "1. a", "2. two", std::string(100, char('a' + 2999 % 26))}));
+}
+
 TEST_F(ListBoxTest, ItemIndexFromCodeFiresNothingAndOutOfRangeSelectsNone) {
     Fill(3);
     int clicks = 0;
