@@ -19,7 +19,7 @@ masTag MakeSongRows(int32_t count, int32_t seed) {
     masTag rows(static_cast<size_t>(count) + 1);
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t n = i + seed;
-        TSongRow& row = rows[static_cast<size_t>(i)];
+        TSongFields row{};
         row[scArtist] = Artist(n);
         row[scAlbum] = "Greatest Album Title " + std::to_string(n % 5000);
         row[scTitle] = "Song title number " + std::to_string(n) + " (Remastered)";
@@ -33,6 +33,7 @@ masTag MakeSongRows(int32_t count, int32_t seed) {
         row[scPath] = "/home/listener/Music/" + row[scArtist] + "/" + row[scAlbum] + "/" + row[scTrackNumber] + " - " +
                       row[scTitle] + ".mp3";
         row[scFileSize] = std::to_string(3000000 + n * 7919 % 9000000);
+        rows[static_cast<size_t>(i)] = TSongRow(row);
     }
     return rows;
 }

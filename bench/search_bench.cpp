@@ -29,7 +29,7 @@ std::array<std::string, 2> Patterns(int letters) {
 
 // An artist with two albums, as the active artist and album.
 void SelectSomeArtist() {
-    SelectArtist(ArtistRows[1][0]);
+    SelectArtist(std::string(ArtistRows[1][0]));
     ActiveAlbumName = SongRows[1][scAlbum];
 }
 

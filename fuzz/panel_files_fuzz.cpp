@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(ReadArtistIndex(InputFile(), ArtistRows, ArtistCount));
     Check(ArtistRows.size() >= size_t(ArtistCount) + 2);
     for (int32_t k = 1; k <= ArtistCount; ++k) {
-        const std::string& name = ArtistRows[size_t(k)][1];
+        const std::string_view name = ArtistRows[size_t(k)][1];
         Check(name.empty() || IsBareFileName(name));
     }
     // The last line of a spelling names its file.
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t k = 1; k < SongCount; ++k) Check(SongRows[size_t(k)][scTitle] <= SongRows[size_t(k + 1)][scTitle]);
     CollectAlbumRows(SongCount, true, true);
     Check(AlbumCount <= SongCount && AlbumRows.size() >= size_t(AlbumCount) + 2);
-    SelectAlbum(SongCount ? SongRows[1][scAlbum] : std::string());
+    SelectAlbum(std::string(SongRows[1][scAlbum]));
     Check(AlbumSongCount <= SongCount);
     SortTracksByNumber(AlbumSongRows, AlbumSongCount);
     std::filesystem::remove(InputFile());

@@ -22,8 +22,7 @@ void ExpectSound(const TPlist& list) {
     if (list.Count < 0 || list.Rows.size() < static_cast<size_t>(list.Count) + 2) std::abort();
     if (list.Current < 0 || list.Current > list.Count) std::abort();
     if (list.State < kStateStopped || list.State > kStatePaused || list.Position < 0) std::abort();
-    for (const auto& column : list.Rows[0])
-        if (!column.empty()) std::abort();
+    if (!list.Rows[0].Empty()) std::abort();
     for (int32_t k = 1; k <= list.Count; ++k)
         if (!list.Rows[static_cast<size_t>(k)][scSpare].empty()) std::abort();
 }
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes(file, data, size);
     TPlist list;
     list.Rows.resize(4);
-    list.Rows[1][scTitle] = "old";
+    list.Rows[1].Set(scTitle, "old");
     list.Count = 2;
     list.Current = 2;
     const bool loaded = ReadPlaylistFile(file, list, nullptr);

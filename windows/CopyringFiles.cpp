@@ -121,7 +121,7 @@ void TForm2::Start() {
     worker->SetNameMode(S_Copy_Title->ItemIndex());
     const TPlist& songs = Form1->Model.ActivePlaylist.List;
     for (int32_t i = 1; i <= songs.Count; ++i) {
-        const TSongRow& row = songs.Rows[size_t(i)];
+        const TSongFields row = songs.Rows[size_t(i)].Fields();
         worker->AddFile(row[scArtist], row[scAlbum], row[scTitle], row[scYear], row[scTrackNumber], row[scPath],
                         row[scFileSize]);
     }

@@ -11,6 +11,7 @@
 #include "windows/NumberedText.h"
 #include "windows/ScanLink.h"
 #include "windows/SkinLoader.h"
+#include "windows/SongListLines.h"
 #include "windows/Sorvek_Preferences.h"
 
 namespace {
@@ -110,7 +111,7 @@ void FillArtistPanels(const masTag& rows, int32_t count) {
     TStrings& russian = RussianLeft() ? left : right;
     TStrings& english = RussianLeft() ? right : left;
     for (int32_t k = 1; k <= count; ++k) {
-        const std::string& artist = rows[size_t(k)][0];
+        const std::string_view artist = rows[size_t(k)][0];
         if (onePanel) left.Add(artist);
         else (IsRussianArtist(artist) ? russian : english).Add(artist);
     }
@@ -153,8 +154,9 @@ void FillAlbumBox() {
     lines.Clear();
     const bool numbered = PanelNumbered[pkAlbums] = PanelNumberingOption(pkAlbums);
     for (int32_t k = 1; k <= AlbumCount; ++k) {
-        const std::string& name = AlbumRows[size_t(k)][1];
-        lines.Add(numbered ? NumberedText(name, k) : name);
+        const std::string_view name = AlbumRows[size_t(k)][1];
+        if (numbered) lines.Add(NumberedText(name, k));
+        else lines.Add(name);
     }
     ResetPanelBar(pkAlbums);
 }
@@ -163,14 +165,9 @@ void FillSongBox(const masTag& rows, int32_t count) { FillSongBox(rows, count, P
 
 void FillSongBox(const masTag& rows, int32_t count, bool numbered) {
     PanelNumbered[pkSongs] = numbered;
-    std::vector<std::string> lines;
-    lines.reserve(size_t(std::max(count, 0)));
-    for (int32_t k = 1; k <= count; ++k) {
-        const std::string& title = rows[size_t(k)][scTitle];
-        lines.push_back(numbered ? NumberedText(title, k) : title);
-    }
-    Form1->ListBox4->Items().Clear();
-    Form1->ListBox4->Items().AddStrings(std::move(lines));
+    TStrings& lines = Form1->ListBox4->Items();
+    lines.Clear();
+    AddSongLines(lines, rows, 1, count, numbered ? TSongLineForm::NumberedTitle : TSongLineForm::Title);
     ResetPanelBar(pkSongs);
 }
 

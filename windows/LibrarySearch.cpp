@@ -1,6 +1,7 @@
 #include "windows/LibrarySearch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/Collation.h"
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr size_t kAnywhereLimit = 10000;  // characters
+// The lowered texts of rows that changed stay in the buffer until they are more than this and
+// more than half of it.
+constexpr size_t kTolerableWaste = 64 * 1024;
 
 // Whether the pattern stands in the text at a character position from 1 to limit.
 bool MatchesWithin(std::string_view text, std::string_view pattern, size_t limit) {
@@ -22,14 +26,40 @@ bool MatchesWithin(std::string_view text, std::string_view pattern, size_t limit
 
 std::string SearchLowerCase(std::string_view text) { return Utf8LowerCase(text, TCollator::User().LocaleName()); }
 
-const std::string& TLoweredColumn::Of(size_t row, const std::string& text) {
-    if (row >= entries_.size()) entries_.resize(row + 1);
-    Entry& entry = entries_[row];
-    if (entry.source != text) {
-        entry.source = text;
-        entry.lowered = SearchLowerCase(text);
+std::string_view TLoweredColumn::Of(size_t index, const TSongRow& row) {
+    if (index >= entries_.size()) entries_.resize(index + 1);
+    if (!entries_[index].row.SameAs(row)) {
+        const std::string lowered = SearchLowerCase(row[size_t(column_)]);
+        if (texts_.size() + lowered.size() > UINT32_MAX) {
+            Clear();
+            entries_.resize(index + 1);
+        }
+        Entry& entry = entries_[index];
+        waste_ += entry.size;
+        entry = {row, uint32_t(texts_.size()), uint32_t(lowered.size())};
+        texts_ += lowered;
+        if (waste_ > kTolerableWaste && waste_ > texts_.size() / 2) Compact();
     }
-    return entry.lowered;
+    const Entry& entry = entries_[index];
+    return std::string_view(texts_).substr(entry.at, entry.size);
+}
+
+void TLoweredColumn::Clear() {
+    entries_.clear();
+    texts_.clear();
+    waste_ = 0;
+}
+
+void TLoweredColumn::Compact() {
+    std::string kept;
+    kept.reserve(texts_.size() - waste_);
+    for (Entry& entry : entries_) {
+        const std::string_view text = std::string_view(texts_).substr(entry.at, entry.size);
+        entry.at = uint32_t(kept.size());
+        kept += text;
+    }
+    texts_ = std::move(kept);
+    waste_ = 0;
 }
 
 void FilterRows(const masTag& rows, int32_t count, int column, std::string_view pattern, std::string_view mode,
@@ -40,10 +70,11 @@ void FilterRows(const masTag& rows, int32_t count, int column, std::string_view 
     const std::string needle = SearchLowerCase(pattern);
     int32_t found = 0;
     if (!needle.empty()) {
+        if (lowered && lowered->Column() != column) lowered = nullptr;
         for (int32_t i = 1; i <= count; ++i) {
-            const std::string& text = rows[size_t(i)][size_t(column)];
-            const bool match = lowered ? MatchesWithin(lowered->Of(size_t(i), text), needle, limit)
-                                       : MatchesWithin(SearchLowerCase(text), needle, limit);
+            const TSongRow& row = rows[size_t(i)];
+            const bool match = lowered ? MatchesWithin(lowered->Of(size_t(i), row), needle, limit)
+                                       : MatchesWithin(SearchLowerCase(row[size_t(column)]), needle, limit);
             if (!match) continue;
             // An output row never lies after the row read, so rows may be outRows.
             if (++found != i || &outRows != &rows) outRows[size_t(found)] = rows[size_t(i)];

@@ -8,6 +8,7 @@
 #include "windows/FormParts.h"
 #include "windows/PlaylistFiles.h"
 #include "windows/SkinLoader.h"
+#include "windows/SongListLines.h"
 #include "windows/WindowLayouts.h"
 
 TForm1* Form1 = nullptr;
@@ -189,6 +190,7 @@ void TForm1::CreateComponents() {
     ImgSongSongs = DesignImage(this, "ImgSongSongs");
     ImgSongSortBy = DesignImage(this, "ImgSongSortBy");
     ListBox4 = ListPanel(this, "ListBox4");
+    ShowsSongLines(ListBox4->Items());
     ZBKScrollerVr4 = ListBar(this, "ZBKScrollerVr4");
     ImgPolosaPlist = DesignImage(this, "ImgPolosaPlist", true);
     ImgPlayListAZ = DesignImage(this, "ImgPlayListAZ");
@@ -205,6 +207,7 @@ void TForm1::CreateComponents() {
     Img2PL2->Hide();
     ZBKScrollerVr5 = ListBar(this, "ZBKScrollerVr5");
     ListBox5 = ListPanel(this, "ListBox5");
+    ShowsSongLines(ListBox5->Items());
     ImgingCenter = DesignImage(this, "ImgingCenter", true);
     ImgEng = DesignImage(this, "ImgEng");
     ImgEngSortBy = DesignImage(this, "ImgEngSortBy");

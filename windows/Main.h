@@ -384,7 +384,7 @@ private:
     void SetUpBars();
     void SetUpMarquee();
     TPlaylistLineStyle LineStyle() const;
-    void WriteBoxLine(int32_t line, const std::string& text);
+    void WriteBoxLine(int32_t line, const TSongLine& song);
     void ShowPlayLook(bool pauseLook);
     // The time texts of a stopped playlist: nothing played of its total.
     void ShowStoppedTimes();

@@ -16,9 +16,9 @@ constexpr int kArtistColumn = 0;
 // the tables searched over and over.
 struct TSearchCache {
     masTag foundArtists = masTag(2);
-    TLoweredColumn artists;
-    TLoweredColumn allSongAlbums;
-    TLoweredColumn allSongTitles;
+    TLoweredColumn artists{kArtistColumn};
+    TLoweredColumn allSongAlbums{scAlbum};
+    TLoweredColumn allSongTitles{scTitle};
 };
 
 TSearchCache& Cache() {
@@ -35,7 +35,7 @@ TPanelKind PanelOfSide(TArtistSide side) {
 void FillNumberedArtists(TPanelKind kind, const masTag& rows, int32_t count) {
     std::vector<std::string> artists;
     artists.reserve(size_t(count));
-    for (int32_t k = 1; k <= count; ++k) artists.push_back(rows[size_t(k)][kArtistColumn]);
+    for (int32_t k = 1; k <= count; ++k) artists.emplace_back(rows[size_t(k)][kArtistColumn]);
     TStrings& lines = PanelListBox(kind)->Items();
     lines.Clear();
     lines.AddStrings(std::move(artists));

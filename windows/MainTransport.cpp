@@ -9,7 +9,7 @@
 #include "windows/FormParts.h"
 #include "windows/Main.h"
 #include "windows/MiniForm.h"
-#include "windows/NumberedText.h"
+#include "windows/SongListLines.h"
 #include "windows/Sorvek_Preferences.h"
 #include "controls/TimeText.h"
 #include "windows/Vintar.h"
@@ -69,7 +69,7 @@ void TForm1::PlayCurrentItem(bool startPaused) {
     SetSeekBarPositions(0);
     SetMaxOfSeekBars(SecondsOf(duration));
     ShowPlayLook(true);
-    Engine->Play(row[scPath], list.Position, startPaused);
+    Engine->Play(std::string(row[scPath]), list.Position, startPaused);
     if (SyncThread) SyncThread->Wake();
     MarkPlayingItem(startPaused ? "Pause" : "Play");
     Model.UpdateTotalTime();
@@ -155,7 +155,7 @@ void TForm1::StopPlayback(int32_t withUndo) {
     SetSeekBarPositions(0);
     UnmarkPlayingLine();
     if (list.Current > 0 && list.Current <= list.Count)
-        WriteBoxLine(list.Current - 1, NumberedText(list.Rows[size_t(list.Current)][scTitle], list.Current));
+        WriteBoxLine(list.Current - 1, {list.Rows[size_t(list.Current)], list.Current, TSongLineForm::NumberedTitle, {}});
     list.Current = 0;
     SetMarqueeText(kIdleMarqueeText);
     ShowStoppedTimes();
@@ -257,15 +257,10 @@ void ForBothBoxes(TCListBox* main, Fn&& fn) {
     if (Vantir) fn(*Vantir->ListBox6);
 }
 
-void PutLine(TCListBox& box, int32_t line, const std::string& text) {
-    if (line < box.Items().Count()) box.Items().Put(line, text);
-    else box.Items().Add(text);
-}
-
 }  // namespace
 
-void TForm1::WriteBoxLine(int32_t line, const std::string& text) {
-    ForBothBoxes(ListBox5, [&](TCListBox& box) { PutLine(box, line, text); });
+void TForm1::WriteBoxLine(int32_t line, const TSongLine& song) {
+    ForBothBoxes(ListBox5, [&](TCListBox& box) { PutSongLine(box.Items(), line, song); });
 }
 
 void TForm1::ClearPlaylistBoxes() {
@@ -276,15 +271,14 @@ void TForm1::FillPlaylistBox(int32_t from, int32_t first, int32_t last) {
     const TMasPLayList& list = List();
     const TPlaylistLineStyle style = LineStyle();
     last = std::min<int32_t>(last, int32_t(list.Rows.size()) - 1);
-    TFilledLines lines(list.Rows, last, style);
-    const int32_t start = std::max(first, 1);
     if (from < first) {
         TStrings& main = ListBox5->Items();
         const int before = main.Count();
-        main.AddStrings(std::max(last - start + 1, 0), [&](int i) { return std::string_view(lines.Line(start + i)); });
+        AddSongLines(main, list.Rows, first, last, TSongLineForm::Filled, style);
         if (Vantir) Vantir->ListBox6->Items().AddStrings(main, before);
     } else {
-        for (int32_t k = start; k <= last; ++k) WriteBoxLine(k - 1, lines.Line(k));
+        for (int32_t k = std::max(first, 1); k <= last; ++k)
+            WriteBoxLine(k - 1, {list.Rows[size_t(k)], k, TSongLineForm::Filled, style});
     }
     ZBKScrollerVr5->SetMax(ScrollMaximum(*ListBox5));
     if (Vantir) Vantir->ZBKScrollerVr6->SetMax(ScrollMaximum(*Vantir->ListBox6));
@@ -302,7 +296,7 @@ void TForm1::MarkPlayingItem(std::string_view word) {
     const TPlaylistLineStyle style = LineStyle();
     auto rewrite = [&](int32_t k, bool current) {
         if (k < 1 || k > list.Count) return;
-        if (auto text = MarkedLineText(list.Rows[size_t(k)], k, current, style)) WriteBoxLine(k - 1, *text);
+        if (auto line = MarkedLine(list.Rows[size_t(k)], k, current, style)) WriteBoxLine(k - 1, *line);
     };
     rewrite(list.Previous, false);
     rewrite(list.Current, true);

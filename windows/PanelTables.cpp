@@ -44,13 +44,20 @@ std::vector<int32_t> SortOrder(int32_t count, Less less) {
     return ExchangeSortOrder(count, [&](int32_t a, int32_t b) { return less(a, b); });
 }
 
+// Looks up string keys by any text, without a string made for it.
+struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TTextIndex = std::unordered_map<std::string, int32_t, TTextHash, std::equal_to<>>;
+
 // The collation keys of the album rows 1..AlbumCount, each to its first row.
 class TAlbumIndex {
 public:
     TAlbumIndex() : collator_(TCollator::User()) {
         for (int32_t k = 1; k <= AlbumCount; ++k) rows_.try_emplace(collator_.SortKey(AlbumRows[size_t(k)][kAlbumName]), k);
     }
-    void Add(const std::string& album, const std::string& year) {
+    void Add(std::string_view album, std::string_view year) {
         // A spelling met before needs no collation key.
         if (auto spelled = bySpelling_.find(album); spelled != bySpelling_.end()) return KeepFirstYear(spelled->second, year);
         auto [at, added] = rows_.try_emplace(collator_.SortKey(album), AlbumCount + 1);
@@ -59,21 +66,20 @@ public:
         else KeepFirstYear(at->second, year);
     }
 
-    static void AppendAlbum(const std::string& album, const std::string& year) {
+    static void AppendAlbum(std::string_view album, std::string_view year) {
         EnsureRows(AlbumRows, AlbumCount + 1, AlbumCount + 10);
         ++AlbumCount;
-        AlbumRows[size_t(AlbumCount)][kAlbumName] = album;
-        AlbumRows[size_t(AlbumCount)][kAlbumYear] = year;
+        AlbumRows[size_t(AlbumCount)].Set({{kAlbumName, album}, {kAlbumYear, year}});
     }
-    static void KeepFirstYear(int32_t row, const std::string& year) {
-        std::string& kept = AlbumRows[size_t(row)][kAlbumYear];
-        if (kept == kNoYear) kept = year;
+    static void KeepFirstYear(int32_t row, std::string_view year) {
+        TSongRow& album = AlbumRows[size_t(row)];
+        if (album[kAlbumYear] == kNoYear) album.Set(kAlbumYear, year);
     }
 
 private:
     const TCollator& collator_;
-    std::unordered_map<std::string, int32_t> rows_;
-    std::unordered_map<std::string, int32_t> bySpelling_;
+    TTextIndex rows_;
+    TTextIndex bySpelling_;
 };
 
 }  // namespace
@@ -101,9 +107,8 @@ bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& c
     while (reader.ReadLine(line)) {
         const int32_t k = count + 1;
         EnsureRows(rows, k, std::max<int32_t>(k + 2, int32_t(rows.size()) * 2));
-        TArtistIndexEntry entry = SplitArtistIndexLine(line);
-        rows[size_t(k)][0] = std::move(entry.artist);
-        rows[size_t(k)][1] = std::move(entry.fileName);
+        const TArtistIndexEntry entry = SplitArtistIndexLine(line);
+        rows[size_t(k)].Set({{0, entry.artist}, {1, entry.fileName}});
         count = k;
     }
     return true;
@@ -121,14 +126,14 @@ void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::fi
             capacity = k + 10;
             rows.resize(size_t(capacity));
         }
-        SetSongRowFromLine(rows[size_t(k)], line);
+        rows[size_t(k)] = TSongRow::FromLine(line);
         count = k;
     }
 }
 
 std::string FindArtistFile(std::string_view name) {
     for (int32_t k = ArtistCount; k >= 1; --k)
-        if (ArtistRows[size_t(k)][0] == name) return ArtistRows[size_t(k)][1];
+        if (ArtistRows[size_t(k)][0] == name) return std::string(ArtistRows[size_t(k)][1]);
     return {};
 }
 
@@ -155,7 +160,7 @@ void SelectAlbum(const std::string& name) {
     AlbumSongCount = copied;
 }
 
-void AddAlbumRow(const std::string& album, const std::string& year) {
+void AddAlbumRow(std::string_view album, std::string_view year) {
     const TCollator& collator = TCollator::User();
     for (int32_t k = 1; k <= AlbumCount; ++k)
         if (collator.Equal(AlbumRows[size_t(k)][kAlbumName], album)) return TAlbumIndex::KeepFirstYear(k, year);
@@ -173,14 +178,11 @@ void SortAlbumRows(int column) {
     const auto order = SortOrder(AlbumCount, [column](int32_t a, int32_t b) {
         return AlbumRows[size_t(a)][size_t(column)] < AlbumRows[size_t(b)][size_t(column)];
     });
-    std::vector<std::pair<std::string, std::string>> moved;
+    std::vector<TSongRow> moved;
     moved.reserve(order.size());
-    for (int32_t from : order)
-        moved.emplace_back(std::move(AlbumRows[size_t(from)][kAlbumName]), std::move(AlbumRows[size_t(from)][kAlbumYear]));
-    for (size_t i = 0; i < moved.size(); ++i) {
-        AlbumRows[i + 1][kAlbumName] = std::move(moved[i].first);
-        AlbumRows[i + 1][kAlbumYear] = std::move(moved[i].second);
-    }
+    for (int32_t from : order) moved.push_back(AlbumRows[size_t(from)]);
+    for (size_t i = 0; i < moved.size(); ++i)
+        AlbumRows[i + 1].Set({{kAlbumName, moved[i][kAlbumName]}, {kAlbumYear, moved[i][kAlbumYear]}});
 }
 
 void SortTrackRows(masTag& rows, int32_t count, int column, int32_t& tracked) {
@@ -214,8 +216,9 @@ masTag& SongPanelRows() { return AlbumSongCount != 0 ? AlbumSongRows : SongRows;
 int32_t SongPanelCount() { return AlbumSongCount != 0 ? AlbumSongCount : SongCount; }
 
 std::string SongHintText(const TSongRow& row) {
-    return row[scArtist] + " - " + row[scAlbum] + " - " + row[scTitle] + " - " + FormatMsTime(row[scDuration]) + " - " +
-           row[scBitRate] + " kbps";
+    std::string text;
+    for (int column : {scArtist, scAlbum, scTitle}) text.append(row[size_t(column)]).append(" - ");
+    return text.append(FormatMsTime(row[scDuration])).append(" - ").append(row[scBitRate]).append(" kbps");
 }
 
 int32_t InsertionPoint(TDblClickAction action, int32_t count, int32_t current) {

@@ -58,7 +58,7 @@ void SelectAlbum(const std::string& name);
 
 // The album of a song added to the album rows: an album equal ignoring case keeps its first
 // year unless that is "0000"; a new album is appended.
-void AddAlbumRow(const std::string& album, const std::string& year);
+void AddAlbumRow(std::string_view album, std::string_view year);
 // The albums of songs 1..n of SongRows added in order, then sorted by year when byYear, then by
 // name when byName.
 void CollectAlbumRows(int32_t n, bool byYear, bool byName);

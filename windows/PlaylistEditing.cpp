@@ -107,7 +107,7 @@ int32_t DeleteSelectedLine(TPlaylistModel& model, int32_t selected, int32_t line
 }
 
 std::string PlaylistHintText(const TSongRow& row) {
-    return IsCdRow(row) ? "CD - " + row[scTitle] : SongHintText(row);
+    return IsCdRow(row) ? std::string("CD - ").append(row[scTitle]) : SongHintText(row);
 }
 
 std::string HoveredLineHint(const TPlist& list, int32_t line) {

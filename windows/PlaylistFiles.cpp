@@ -48,8 +48,7 @@ struct TBodyRead {
     bool damaged = false;
 };
 
-// Track k goes into row k; the rows already there are written over, so their strings keep
-// their buffers. Rows past the last track come out empty. The current track follows its line.
+// Track k goes into row k. Rows past the last track come out empty. The current track follows its line.
 void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRead& read) {
     constexpr size_t kSampleLines = 32;
     masTag& rows = list.Rows;
@@ -73,7 +72,7 @@ void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRe
                 rows.reserve(std::min(EstimatedRows(read.fileBytes, k, sampleBytes), read.maxTracks + kSpareRows));
         }
         if (rows.size() < k + kSpareRows) rows.resize(k + kSpareRows);
-        SetSongRowFromLine(rows[k], line);
+        rows[k] = TSongRow::FromLine(line);
     }
     rows.resize(k + kSpareRows);
     std::fill(rows.begin() + static_cast<std::ptrdiff_t>(k) + 1, rows.end(), TSongRow{});

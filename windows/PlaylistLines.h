@@ -1,6 +1,6 @@
 #pragma once
-// The texts the player shows for a song row: the lines of the playlist boxes, the size of the
-// playlist, and the now-playing and marquee texts of the track that starts.
+// The texts the player shows for a song row: the lines of the playlist boxes and of the song
+// panel, the size of the playlist, and the now-playing and marquee texts of the track that starts.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,28 +13,33 @@ struct TPlaylistLineStyle {
     bool TitleOnly = true;
 };
 
-// The line that filling the boxes writes for track k: "7. Title" or "7. Artist- Title" (the fill
-// joins with "- "), without the number when numbering is off.
-std::string FilledLineText(const TSongRow& row, int32_t k, TPlaylistLineStyle style);
-
-// The lines of a fill of tracks up to `last`, written one by one over a single buffer: the line
-// of track k is valid until the next call. It reads ahead of k, so fills ask in rising order.
-class TFilledLines {
-public:
-    TFilledLines(const masTag& rows, int32_t last, TPlaylistLineStyle style) : rows_(rows), last_(last), style_(style) {}
-    const std::string& Line(int32_t k);
-
-private:
-    const masTag& rows_;
-    int32_t last_;
-    TPlaylistLineStyle style_;
-    std::string line_;
+// How a line of a song list was written.
+enum class TSongLineForm : uint8_t {
+    Filled,          // "7. Title" or "7. Artist- Title" (the fill joins with "- "), no number while numbering is off
+    MarkedPrevious,  // "7. Title" or "7. Artist - Title"
+    MarkedCurrent,   // "Title" or "Artist - Title": the box draws the play mark where the number was
+    NumberedTitle,   // "7. Title" whatever the options
+    Title,           // "Title"
 };
 
-// The line that marking rewrites: for the current track the text without its number (the box
-// draws the play mark there), for the previous one "7. Title" or "7. Artist - Title". Marking
-// rewrites nothing while numbering is off.
-std::optional<std::string> MarkedLineText(const TSongRow& row, int32_t k, bool current, TPlaylistLineStyle style);
+// A line of a song list: the row, its number and the form and options it was written with.
+struct TSongLine {
+    TSongRow row;
+    int32_t number = 0;
+    TSongLineForm form = TSongLineForm::Filled;
+    TPlaylistLineStyle style;
+};
+std::string SongLineText(const TSongLine& line);
+
+// The line that marking rewrites for the previous or the current track; none while numbering is
+// off, as marking then rewrites nothing.
+std::optional<TSongLine> MarkedLine(const TSongRow& row, int32_t k, bool current, TPlaylistLineStyle style);
+
+// The lists keep their song lines as their rows, sharing them with the tables, and make the
+// text when it is read: the argument packs the number, the form and the options (none for a
+// number too large for it), and MakeSongLine is the lists' line maker.
+std::optional<uint32_t> SongLineArgument(const TSongLine& line);
+void MakeSongLine(const TSharedBytes& row, uint32_t argument, std::string& text);
 
 // A row of an audio-CD track (its genre is "CD").
 bool IsCdRow(const TSongRow& row);

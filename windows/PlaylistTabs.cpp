@@ -41,7 +41,7 @@ void SwitchSlots(TPlaylistModel& model, TPlaylistView& view, TPlayMasiv& saveTo,
 }
 
 TSongRow CdRow(const std::string& cdRoot, int32_t n, int32_t lengthMs) {
-    TSongRow row{};
+    TSongFields row{};
     const std::string number = std::to_string(n);
     row[scArtist] = "CD";
     row[scTitle] = "Track " + number + " - " + FormatMsTime(std::to_string(lengthMs));
@@ -53,7 +53,7 @@ TSongRow CdRow(const std::string& cdRoot, int32_t n, int32_t lengthMs) {
     row[scSampleRate] = "0";
     row[scPath] = CdTrackName(cdRoot, n);
     row[scFileSize] = std::to_string(Round(lengthMs / 1000.0 * kCdBytesPerSecond));
-    return row;
+    return TSongRow(row);
 }
 
 bool BuildCdList(TPlayMasiv& slot, TCdSource& cd, const std::string& cdRoot, std::string& lastCdId) {

@@ -6,6 +6,7 @@
 #include "windows/Main.h"
 #include "windows/PlaylistEditing.h"
 #include "windows/SkinLoader.h"
+#include "windows/SongListLines.h"
 
 TVantir* Vantir = nullptr;
 std::string ListHintText;
@@ -26,6 +27,7 @@ TVantir::TVantir() : TForm("TVantir") {
     ImgFon = PlaceControl<TImage>(this, kListLayout, "ImgFon");
     ImgFon->SetStretch(true);
     ListBox6 = PlaceControl<TCListBox>(this, kListLayout, "ListBox6");
+    ShowsSongLines(ListBox6->Items());
     ListBox6->SetColor(clBlack);
     ListBox6->Font().SetName("MS Sans Serif");
     ListBox6->Font().SetHeight(10);

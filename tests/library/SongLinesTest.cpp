@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -48,9 +49,8 @@ TEST(SongLines, JoinThenSplitGivesTheFieldsBack) {
 
     // A row's spare column never reaches the line.
     const Fields sample = SampleFields();
-    TSongRow row{};
-    std::copy(sample.begin(), sample.end(), row.begin());
-    row[scSpare] = "spare";
+    TSongRow row(sample);
+    row.Set(scSpare, "spare");
     EXPECT_EQ(JoinSongFields(row), JoinSongFields(sample));
 }
 
@@ -134,8 +134,8 @@ TEST(SongLines, NormalizeFillsTheDefaults) {
 
 TEST(SongLines, RowsFromLines) {
     masTag table(3);
-    table[1][scSpare] = "kept";
-    table[2][scTitle] = "untouched";
+    table[1].Set(scSpare, "kept");
+    table[2].Set(scTitle, "untouched");
     SetSongRow(table, 1, std::vector<std::string>{"a", "b"});
     EXPECT_EQ(table[1][0], "a");
     EXPECT_EQ(table[1][1], "b");
@@ -144,12 +144,68 @@ TEST(SongLines, RowsFromLines) {
     EXPECT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2][scTitle], "untouched");
 
-    const Fields sample = SampleFields();
-    TSongRow row{};
-    row[scSpare] = "old";
-    SetSongRowFromLine(row, JoinSongFields(sample));
-    EXPECT_TRUE(std::equal(sample.begin(), sample.end(), row.begin()));
-    EXPECT_EQ(row[scSpare], "");
+    // A line's row holds what the split gives, whatever the line, and an empty spare.
+    for (std::string line : {JoinSongFields(SampleFields()), std::string("just some text"),
+                             JoinSongFields(SampleFields()).erase(20, 12)}) {
+        const TSongRow row = TSongRow::FromLine(line);
+        const Fields fields = Split(line);
+        for (size_t c = 0; c < kSongFieldCount; ++c) EXPECT_EQ(row[c], fields[c]) << line << " column " << c;
+        EXPECT_EQ(row[scSpare], "");
+    }
+}
+
+TEST(SongRows, ColumnsComeBackAsBuilt) {
+    // Lengths around the one-byte limit, empty columns between others, bytes of every value.
+    const std::string nul("a\0b", 3);
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"", "", "", "", "", "", "", "", "", "", "", "", "spare only"},
+        {std::string(254, 'a'), std::string(255, 'b'), std::string(256, 'c'), "", nul, std::string(70000, 'x')},
+        {"Abc", "", "Song", "", "", "3", "", "", "", "", "/m/a.mp3", "", ""},
+        {"\xff\xfe", "Ария", std::string(1, '\0')},
+    };
+    for (const auto& texts : cases) {
+        const TSongRow row(texts);
+        for (size_t c = 0; c < kSongColumnCount; ++c)
+            EXPECT_EQ(row[c], c < texts.size() ? texts[c] : "") << "case of " << texts.size() << ", column " << c;
+        EXPECT_EQ(row[kSongColumnCount], "");
+        TSongFields fields{};
+        std::copy(texts.begin(), texts.end(), fields.begin());
+        EXPECT_EQ(row.Fields(), fields);
+        EXPECT_EQ(TSongRow(fields), row);
+    }
+}
+
+TEST(SongRows, ACopyNeverSeesAnotherCopysChange) {
+    TSongRow original(SampleFields());
+    TSongRow copy = original;
+    EXPECT_TRUE(copy.SameAs(original));
+    copy.Set(scTitle, std::string(300, 't'));  // a column grows past the one-byte length
+    EXPECT_FALSE(copy.SameAs(original));
+    EXPECT_EQ(original[scTitle], "Song");
+    EXPECT_EQ(copy[scTitle], std::string(300, 't'));
+    EXPECT_EQ(copy[scPath], original[scPath]);
+    EXPECT_EQ(copy[scFileSize], "5160000");
+
+    masTag table = {TSongRow(), original, copy};
+    masTag saved = table;
+    table[1].Set(scArtist, "Changed");
+    EXPECT_EQ(saved[1][scArtist], "Abc");
+    EXPECT_TRUE(saved[2].SameAs(table[2]));
+
+    // A column set from the row's own text.
+    copy.Set(scAlbum, copy[scPath]);
+    EXPECT_EQ(copy[scAlbum], "/music/Abc/Def/03 Song.mp3");
+}
+
+TEST(SongRows, EqualTextsAreEqualRows) {
+    TSongRow emptied(SampleFields());
+    for (size_t c = 0; c < kSongColumnCount; ++c) emptied.Set(c, "");
+    EXPECT_TRUE(emptied.Empty());
+    EXPECT_EQ(emptied, TSongRow{});
+    EXPECT_EQ(TSongRow({"a", "", "b"}), TSongRow(std::vector<std::string>{"a", "", "b", ""}));
+    EXPECT_FALSE(TSongRow({"a", "b"}) == TSongRow({"ab"}));
+    EXPECT_FALSE(TSongRow({"a"}) == TSongRow({"", "a"}));
 }
 
 TEST(SongLines, ArtistOfALine) {

@@ -20,8 +20,8 @@ protected:
             const fs::path file = start / ("source" + std::to_string(k) + ".mp3");
             if (!(lastMissing && k == count)) WriteFileBytes(file, "song " + std::to_string(k));
             TSongRow row = SongRow(k % 3, file.string());
-            row[scTitle] = "Song " + std::to_string(k);
-            row[scTrackNumber] = std::to_string(k);
+            row.Set(scTitle, "Song " + std::to_string(k));
+            row.Set(scTrackNumber, std::to_string(k));
             rows.push_back(row);
         }
         UseSongs(rows);

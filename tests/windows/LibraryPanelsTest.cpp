@@ -268,7 +268,7 @@ protected:
     static Lines PlaylistTitles() {
         Lines titles;
         const TMasPLayList& list = Form1->List();
-        for (int32_t k = 1; k <= list.Count; ++k) titles.push_back(list.Rows[size_t(k)][scTitle]);
+        for (int32_t k = 1; k <= list.Count; ++k) titles.emplace_back(list.Rows[size_t(k)][scTitle]);
         return titles;
     }
     static void Wheel(TControl* over, TPoint at, bool down) { SendWheel(over, at, down ? -120 : 120); }

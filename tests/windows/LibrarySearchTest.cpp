@@ -10,7 +10,7 @@ namespace {
 
 Strings TitlesOf(const masTag& rows, int32_t count) {
     Strings titles;
-    for (int32_t k = 1; k <= count; ++k) titles.push_back(rows.at(size_t(k))[scTitle]);
+    for (int32_t k = 1; k <= count; ++k) titles.emplace_back(rows.at(size_t(k))[scTitle]);
     return titles;
 }
 
@@ -47,7 +47,7 @@ TEST(FilterRows, MatchesByModeIgnoringCase) {
         {"", kModeStartsWith, {}},
         {"zz", kModeAnywhere, {}},
     };
-    TLoweredColumn lowered;
+    TLoweredColumn lowered{scTitle};
     for (const auto& c : cases) {
         for (TLoweredColumn* memo : {static_cast<TLoweredColumn*>(nullptr), &lowered}) {
             masTag out(1);
@@ -65,15 +65,35 @@ TEST(FilterRows, MatchesByModeIgnoringCase) {
 TEST(FilterRows, NarrowsItsOwnTableAndFollowsChangedRows) {
     masTag rows = Songs({"Gabba", "Other", "Abba", "Ab"});
     int32_t count = 4;
-    TLoweredColumn lowered;
+    TLoweredColumn lowered{scTitle};
     FilterRows(rows, count, scTitle, "ab", kModeAnywhere, rows, count, &lowered);
     EXPECT_EQ(TitlesOf(rows, count), (Strings{"Gabba", "Abba", "Ab"}));
     FilterRows(rows, count, scTitle, "ab", kModeStartsWith, rows, count, &lowered);
     EXPECT_EQ(TitlesOf(rows, count), (Strings{"Abba", "Ab"}));
     // The remembered lower case of a row gives way to the row's new text.
-    rows[2][scTitle] = "Zed";
+    rows[2].Set(scTitle, "Zed");
     FilterRows(rows, count, scTitle, "ab", kModeStartsWith, rows, count, &lowered);
     EXPECT_EQ(TitlesOf(rows, count), (Strings{"Abba"}));
+
+    // Rows changing time and again: the lower case of each search is that of the texts it sees.
+    masTag changing = Songs({"Ab", "Cd", "Ef"});
+    for (int round = 0; round < 2000; ++round) {
+        const std::string title = Repeated(round % 2 ? "AB" : "CD", 40);
+        changing[1 + round % 3].Set(scTitle, title);
+        masTag out(1);
+        int32_t found = 0;
+        FilterRows(changing, 3, scTitle, "ab", kModeStartsWith, out, found, &lowered);
+        Strings expected;
+        for (int k = 1; k <= 3; ++k)
+            if (std::string_view(changing[size_t(k)][scTitle]).starts_with("A")) expected.emplace_back(changing[size_t(k)][scTitle]);
+        ASSERT_EQ(TitlesOf(out, found), expected) << round;
+    }
+    // A memo of another column is no memo of this one.
+    masTag albums = Songs({"x"});
+    albums[1].Set(scAlbum, "Ab");
+    int32_t found = 0;
+    FilterRows(albums, 1, scAlbum, "ab", kModeStartsWith, albums, found, &lowered);
+    EXPECT_EQ(found, 1);
 }
 
 TEST(FilterRows, ArtistSideByFirstCharacter) {

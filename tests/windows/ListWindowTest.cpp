@@ -115,8 +115,8 @@ TEST_F(ListWindowTest, TheWheelMovesBoxAndBarByThreeLines) {
 
 TEST_F(ListWindowTest, HoveringBuildsTheLinesHint) {
     TSongRow cd = SongRow(2, "D:\\Track07.cda", 252000);
-    cd[scGenre] = "CD";
-    cd[scTitle] = "Track 7 - 04:12";
+    cd.Set(scGenre, "CD");
+    cd.Set(scTitle, "Track 7 - 04:12");
     UseSongs({SongRow(1), cd});
     SendHover(Box(), LinePoint(1));
     EXPECT_EQ(Vantir->HoverIndex, 1);

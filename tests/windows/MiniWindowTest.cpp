@@ -202,10 +202,10 @@ TEST_F(MiniWindowTest, TheCloseButtonHoldsTheFollowThreadSavesAndCloses) {
 // equalizer, each cut to its shape, over a playing track.
 TEST_F(MiniWindowTest, TheSmallWindowsRenderedForALook) {
     TSongRow first = SongRow(1, Fixture("long.mp3", "a.mp3"), 100000), second = SongRow(2, Fixture("long.mp3", "b.mp3"), 100000);
-    first[scArtist] = "Aurora Lane";
-    first[scTitle] = "Rain on Glass";
-    second[scArtist] = "The Quiet Hours";
-    second[scTitle] = "Long Drone";
+    first.Set(scArtist, "Aurora Lane");
+    first.Set(scTitle, "Rain on Glass");
+    second.Set(scArtist, "The Quiet Hours");
+    second.Set(scTitle, "Long Drone");
     std::vector<TSongRow> rows = {first, second};
     for (int k = 3; k <= 20; ++k) rows.push_back(SongRow(k, Fixture("long.mp3", std::to_string(k) + ".mp3"), 100000));
     UseSongs(rows);

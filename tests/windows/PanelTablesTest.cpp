@@ -26,16 +26,16 @@ protected:
         SongRows.assign(songs.size() + 2, TSongRow{});
         for (size_t k = 0; k < songs.size(); ++k) {
             TSongRow& row = SongRows[k + 1];
-            row[scAlbum] = songs[k].album;
-            row[scYear] = songs[k].year;
-            row[scTitle] = songs[k].title;
-            row[scTrackNumber] = songs[k].track;
+            row.Set(scAlbum, songs[k].album);
+            row.Set(scYear, songs[k].year);
+            row.Set(scTitle, songs[k].title);
+            row.Set(scTrackNumber, songs[k].track);
         }
         SongCount = int32_t(songs.size());
     }
     static Strings Column(const masTag& rows, int32_t count, int column) {
         Strings values;
-        for (int32_t k = 1; k <= count; ++k) values.push_back(rows[size_t(k)][size_t(column)]);
+        for (int32_t k = 1; k <= count; ++k) values.emplace_back(rows[size_t(k)][size_t(column)]);
         return values;
     }
 
@@ -113,9 +113,9 @@ TEST_F(PanelTablesTest, AlbumsAreEqualIgnoringCaseAndKeepTheirFirstRealYear) {
 TEST_F(PanelTablesTest, TheAlbumSortMovesOnlyNameAndYear) {
     AlbumRows.assign(5, TSongRow{});
     for (int k = 1; k <= 3; ++k) {
-        AlbumRows[size_t(k)][0] = "row" + std::to_string(k);
-        AlbumRows[size_t(k)][1] = std::string(1, char('D' - k));
-        AlbumRows[size_t(k)][2] = std::to_string(k);
+        AlbumRows[size_t(k)].Set(0, "row" + std::to_string(k));
+        AlbumRows[size_t(k)].Set(1, std::string(1, char('D' - k)));
+        AlbumRows[size_t(k)].Set(2, std::to_string(k));
     }
     AlbumCount = 3;
     SortAlbumRows(1);

@@ -22,15 +22,15 @@ namespace {
 
 TSongRow Row(const std::string& artist, const std::string& title, const fs::path& file, const char* durationMs) {
     TSongRow row{};
-    row[scArtist] = artist;
-    row[scAlbum] = "Night Lines";
-    row[scTitle] = title;
-    row[scYear] = "2006";
-    row[scBitRate] = "128";
-    row[scDuration] = durationMs;
-    row[scChannelMode] = "Joint Stereo";
-    row[scPath] = file.string();
-    row[scFileSize] = "4718592";
+    row.Set(scArtist, artist);
+    row.Set(scAlbum, "Night Lines");
+    row.Set(scTitle, title);
+    row.Set(scYear, "2006");
+    row.Set(scBitRate, "128");
+    row.Set(scDuration, durationMs);
+    row.Set(scChannelMode, "Joint Stereo");
+    row.Set(scPath, file.string());
+    row.Set(scFileSize, "4718592");
     return row;
 }
 

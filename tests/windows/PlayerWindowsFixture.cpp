@@ -40,15 +40,15 @@ void PlayerWindowsTest::TearDown() {
 
 TSongRow PlayerWindowsTest::SongRow(int k, const std::string& path, int32_t durationMs) {
     TSongRow row{};
-    row[scArtist] = "Artist " + std::to_string(k);
-    row[scAlbum] = "Album";
-    row[scTitle] = "Song " + std::to_string(k);
-    row[scYear] = "2001";
-    row[scBitRate] = "128";
-    row[scDuration] = std::to_string(durationMs);
-    row[scChannelMode] = "Stereo";
-    row[scPath] = path;
-    row[scFileSize] = "1048576";
+    row.Set(scArtist, "Artist " + std::to_string(k));
+    row.Set(scAlbum, "Album");
+    row.Set(scTitle, "Song " + std::to_string(k));
+    row.Set(scYear, "2001");
+    row.Set(scBitRate, "128");
+    row.Set(scDuration, std::to_string(durationMs));
+    row.Set(scChannelMode, "Stereo");
+    row.Set(scPath, path);
+    row.Set(scFileSize, "1048576");
     return row;
 }
 

@@ -56,7 +56,7 @@ protected:
     }
     Lines Titles() {
         Lines titles;
-        for (int32_t k = 1; k <= list().Count; ++k) titles.push_back(list().Rows[size_t(k)][scTitle]);
+        for (int32_t k = 1; k <= list().Count; ++k) titles.emplace_back(list().Rows[size_t(k)][scTitle]);
         return titles;
     }
 };
@@ -156,8 +156,8 @@ TEST_F(PlaylistBoxTest, SortMenuKeepsThePlayingSong) {
 
 TEST_F(PlaylistBoxTest, HintsOpenJustUnderTheHoveredLine) {
     TSongRow cd{};
-    cd[scArtist] = cd[scGenre] = "CD";
-    cd[scTitle] = "Track 1 - 00:03";
+    cd.Set({{scArtist, "CD"}, {scGenre, "CD"}});
+    cd.Set(scTitle, "Track 1 - 00:03");
     UseSongs({SongRow(1), cd});
     box()->SetItemIndex(-1);
     Hover(OnLine(0));

@@ -118,12 +118,12 @@ TEST_F(PlaylistEditingTest, DropAndMoveTable) {
 
 TEST_F(PlaylistEditingTest, MovedRowsCarryAllTheirColumnsAndAPausedTrackIsMarkedPaused) {
     UseTitles({"a", "b", "c"}, 1, kStatePaused);
-    list().Rows[3][scSpare] = "spare of c";
+    list().Rows[3].Set(scSpare, "spare of c");
     DragSourceKind = kDragPlaylistLine;
     DropOnPlaylist(model, view, 1, 3);
     EXPECT_EQ(list().Rows[1], [] {
         TSongRow row = Song("c");
-        row[scSpare] = "spare of c";
+        row.Set(scSpare, "spare of c");
         return row;
     }());
     EXPECT_EQ(list().Current, 2);
@@ -171,11 +171,11 @@ TEST_F(PlaylistEditingTest, DeleteLeavesThePlayingLineAndSelectsTheNextOne) {
 TEST_F(PlaylistEditingTest, SortsFollowTheCurrentTrack) {
     auto use = [&](const Strings& titles, int32_t current) {
         UseTitles(titles, current);
-        for (int32_t k = 1; k <= list().Count; ++k) list().Rows[size_t(k)][scSpare] = std::to_string(k);
+        for (int32_t k = 1; k <= list().Count; ++k) list().Rows[size_t(k)].Set(scSpare, std::to_string(k));
     };
     auto spares = [&] {
         Strings order;
-        for (int32_t k = 1; k <= list().Count; ++k) order.push_back(list().Rows[size_t(k)][scSpare]);
+        for (int32_t k = 1; k <= list().Count; ++k) order.emplace_back(list().Rows[size_t(k)][scSpare]);
         return order;
     };
 
@@ -196,15 +196,15 @@ TEST_F(PlaylistEditingTest, SortsFollowTheCurrentTrack) {
     // By the whole path, bytes compared: upper case before lower case.
     use({"x", "y", "z", "w"}, 0);
     const char* paths[] = {"/m/beta.mp3", "/m/Beta.mp3", "/m/alpha.mp3", "/m/Alpha.mp3"};
-    for (int32_t k = 1; k <= 4; ++k) list().Rows[size_t(k)][scPath] = paths[k - 1];
+    for (int32_t k = 1; k <= 4; ++k) list().Rows[size_t(k)].Set(scPath, paths[k - 1]);
     SortPlaylist(model, view, psPath);
     EXPECT_EQ(spares(), (Strings{"4", "2", "3", "1"}));
     EXPECT_EQ(list().Current, 0);
 
     // By artist and album.
     use({"p", "q"}, 2);
-    list().Rows[1][scArtist] = "Zed";
-    list().Rows[2][scAlbum] = "";
+    list().Rows[1].Set(scArtist, "Zed");
+    list().Rows[2].Set(scAlbum, "");
     SortPlaylist(model, view, psArtist);
     EXPECT_EQ(Titles(list()), (Strings{"q", "p"}));
     SortPlaylist(model, view, psAlbum);
@@ -218,12 +218,12 @@ TEST_F(PlaylistEditingTest, SortsFollowTheCurrentTrack) {
 
 TEST_F(PlaylistEditingTest, HintTexts) {
     TSongRow song = Song("Title", "205000");
-    song[scBitRate] = "192";
+    song.Set(scBitRate, "192");
     EXPECT_EQ(PlaylistHintText(song), "Artist of Title - Album - Title - 03:25 - 192 kbps");
     TSongRow cd{};
-    cd[scArtist] = "CD";
-    cd[scGenre] = "CD";
-    cd[scTitle] = "Track 3 - 04:12";
+    cd.Set(scArtist, "CD");
+    cd.Set(scGenre, "CD");
+    cd.Set(scTitle, "Track 3 - 04:12");
     EXPECT_EQ(PlaylistHintText(cd), "CD - Track 3 - 04:12");
 
     UseTitles({"a", "b"}, 0);

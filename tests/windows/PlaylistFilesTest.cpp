@@ -65,7 +65,7 @@ TEST_F(PlaylistFileTest, WrittenLineByLine) {
     from.Current = 2;
     from.State = kStatePaused;
     from.Position = 61250;
-    from.Rows[1][scSpare] = "never written";
+    from.Rows[1].Set(scSpare, "never written");
     Save(from);
     EXPECT_EQ(ReadFileBytes(file), Lines({kMagic, "NoEmptyPlayList", "2", "2", "61", SongLine("One"), SongLine("Two")}));
 

@@ -10,13 +10,13 @@ namespace playlisttest {
 
 inline TSongRow Song(const std::string& title, const std::string& durationMs = "1000") {
     TSongRow row{};
-    row[scArtist] = "Artist of " + title;
-    row[scAlbum] = "Album";
-    row[scTitle] = title;
-    row[scYear] = "2001";
-    row[scDuration] = durationMs;
-    row[scPath] = "/music/" + title + ".mp3";
-    row[scFileSize] = "1048576";
+    row.Set(scArtist, "Artist of " + title);
+    row.Set(scAlbum, "Album");
+    row.Set(scTitle, title);
+    row.Set(scYear, "2001");
+    row.Set(scDuration, durationMs);
+    row.Set(scPath, "/music/" + title + ".mp3");
+    row.Set(scFileSize, "1048576");
     return row;
 }
 
@@ -29,7 +29,7 @@ inline masTag Songs(const std::vector<std::string>& titles) {
 
 inline std::vector<std::string> Titles(const TPlist& list) {
     std::vector<std::string> titles;
-    for (int32_t k = 1; k <= list.Count; ++k) titles.push_back(list.Rows.at(static_cast<size_t>(k))[scTitle]);
+    for (int32_t k = 1; k <= list.Count; ++k) titles.emplace_back(list.Rows.at(static_cast<size_t>(k))[scTitle]);
     return titles;
 }
 

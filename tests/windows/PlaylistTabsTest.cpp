@@ -156,7 +156,7 @@ TEST(PlaylistTabsTest, SwitchSlotsCopiesDeepAndPlaysByTheLoadedState) {
         EXPECT_EQ(Titles(model.List()), (Strings{"x", "y", "z"}));
         EXPECT_EQ(model.List().Rows.size(), 6u);
         EXPECT_EQ(Titles(model.ActivePlaylist.Undo), Strings{"undo"});
-        model.List().Rows[1][scTitle] = "changed";
+        model.List().Rows[1].Set(scTitle, "changed");
         EXPECT_EQ(loadFrom.List.Rows[1][scTitle], "x");
     }
 }

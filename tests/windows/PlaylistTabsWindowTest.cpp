@@ -136,7 +136,7 @@ TEST_F(PlaylistTabsWindowTest, TheSameDiscLeavesTheCdSlotAsItWas) {
     PressTab(50);
     PressTab(10);
     TMasPLayList& cd = slot(TPlaylistTab::CD);
-    cd.Rows[1][scTitle] = "named by the user";
+    cd.Rows[1].Set(scTitle, "named by the user");
     cd.Current = 2;
     cd.Position = 1500;
     PressTab(50);

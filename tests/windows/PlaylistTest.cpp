@@ -19,7 +19,7 @@ protected:
 
 void ExpectSoundTable(const TPlist& list) {
     ASSERT_GE(list.Rows.size(), static_cast<size_t>(list.Count) + 2);
-    for (const auto& column : list.Rows[0]) EXPECT_EQ(column, "");
+    EXPECT_EQ(list.Rows[0], TSongRow{});
 }
 
 }  // namespace
@@ -213,11 +213,11 @@ TEST_F(PlaylistModelTest, UndoCopyFollowsPlayback) {
 
 TEST_F(PlaylistModelTest, Totals) {
     Fill(list(), {"a", "b", "c", "d", "e"});
-    list().Rows[1][scDuration] = "1000";
-    list().Rows[2][scDuration] = "";
-    list().Rows[3][scDuration] = "12 s";  // not a number: counts as 0
-    list().Rows[4][scDuration] = "2500";
-    list().Rows[5][scDuration] = "60000";
+    list().Rows[1].Set(scDuration, "1000");
+    list().Rows[2].Set(scDuration, "");
+    list().Rows[3].Set(scDuration, "12 s");  // not a number: counts as 0
+    list().Rows[4].Set(scDuration, "2500");
+    list().Rows[5].Set(scDuration, "60000");
     list().Current = 5;
     model.UpdateTotalTime();
     model.SumPrevDurations();
@@ -228,7 +228,7 @@ TEST_F(PlaylistModelTest, Totals) {
     model.SumPrevDurations();
     EXPECT_EQ(list().PrevDuration, 0);
 
-    for (int k = 1; k <= 5; ++k) list().Rows[static_cast<size_t>(k)][scDuration].clear();
+    for (int k = 1; k <= 5; ++k) list().Rows[static_cast<size_t>(k)].Set(scDuration, "");
     model.UpdateTotalTime();
     EXPECT_EQ(list().TotalDuration, 0);
     EXPECT_EQ(list().TotalText, "00:00");
@@ -265,7 +265,7 @@ TEST(PlaylistRows, CopyRowsWithinOneTable) {
     masTag rows = Songs({"a", "b", "c", "d", ""});
     CopyRows(rows, rows, 3, 4, 3, -1);  // rows 1..3 down by one, from the last backwards
     std::vector<std::string> titles;
-    for (size_t k = 1; k < rows.size(); ++k) titles.push_back(rows[k][scTitle]);
+    for (size_t k = 1; k < rows.size(); ++k) titles.emplace_back(rows[k][scTitle]);
     EXPECT_EQ(titles, (Strings{"a", "a", "b", "c", ""}));
     EXPECT_THROW(CopyRow(rows, rows, 1, 9), std::out_of_range);
 }

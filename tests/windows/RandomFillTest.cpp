@@ -21,7 +21,7 @@ masTag SongsBy(const Strings& artists) {
     masTag rows(1);
     for (size_t k = 0; k < artists.size(); ++k) {
         rows.push_back(Song("t" + std::to_string(k + 1)));
-        rows.back()[scArtist] = artists[k];
+        rows.back().Set(scArtist, artists[k]);
     }
     return rows;
 }

@@ -25,7 +25,7 @@ protected:
     static void Type(const std::string& text) { Form1->CmdSearch->SetText(text); }
     static Lines Titles(const TPlist& list) {
         Lines titles;
-        for (int32_t k = 1; k <= list.Count; ++k) titles.push_back(list.Rows[size_t(k)][scTitle]);
+        for (int32_t k = 1; k <= list.Count; ++k) titles.emplace_back(list.Rows[size_t(k)][scTitle]);
         return titles;
     }
     static Lines Sorted(Lines lines) {

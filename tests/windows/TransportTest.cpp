@@ -133,15 +133,15 @@ TEST_F(TransportTest, StopWritesTheLineWithItsNumberAndResetsTheTexts) {
 
 TEST_F(TransportTest, NowPlayingAndMarqueeTexts) {
     TSongRow noYear = SongRow(1, "/music/a.mp3", 125000);
-    noYear[scYear] = "";
+    noYear.Set(scYear, "");
     TSongRow zeroYear = SongRow(2, "/music/b.mp3", 125000);
-    zeroYear[scYear] = "0000";
+    zeroYear.Set(scYear, "0000");
     TSongRow cd7 = SongRow(3, "D:\\Track07.cda", 252000);
-    cd7[scGenre] = "CD";
-    cd7[scTrackNumber] = "7";
-    cd7[scTitle] = "Track 7 - 04:12";
+    cd7.Set(scGenre, "CD");
+    cd7.Set(scTrackNumber, "7");
+    cd7.Set(scTitle, "Track 7 - 04:12");
     TSongRow cd12 = cd7;
-    cd12[scTrackNumber] = "12";
+    cd12.Set(scTrackNumber, "12");
     UseSongs({noYear, zeroYear, cd7, cd12});
     struct Case {
         int track;
