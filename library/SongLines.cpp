@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win/CodePage.h"
 
@@ -34,36 +37,140 @@ void DropCharacters(std::string_view& text, size_t count) {
     text.remove_prefix(pos);
 }
 
-// The first occurrence of word in text. Separator words are 8 bytes, compared as one number.
+uint64_t Load8(const char* data) {
+    uint64_t value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+constexpr size_t kWordBytes = sizeof(uint64_t);
+
+// The first occurrence of word in text.
 size_t FindWord(std::string_view text, std::string_view word) {
-    if (word.size() != sizeof(uint64_t)) return text.find(word);
-    if (text.size() < word.size()) return std::string_view::npos;
-    uint64_t wanted = 0;
-    std::memcpy(&wanted, word.data(), sizeof wanted);
-    const char* data = text.data();
-    for (size_t i = 0, last = text.size() - word.size(); i <= last; ++i) {
-        if (data[i] != word[0]) continue;
-        uint64_t here = 0;
-        std::memcpy(&here, data + i, sizeof here);
-        if (here == wanted) return i;
-    }
+    if (word.size() != kWordBytes) return text.find(word);
+    if (text.size() < kWordBytes) return std::string_view::npos;
+    const uint64_t wanted = Load8(word.data());
+    for (size_t i = 0, last = text.size() - kWordBytes; i <= last; ++i)
+        if (text[i] == word[0] && Load8(text.data() + i) == wanted) return i;
     return std::string_view::npos;
 }
+
+// The places of a line where one of the words may stand, found in one pass. The separator words
+// are 8 bytes with the same first, fourth and last byte (" end...  "), so the places where those
+// three stand are all that a search for any of them has to look at.
+class TWordPlaces {
+public:
+    // False, with no places, when the words are not of that kind or the line has too many places.
+    bool Find(std::string_view line, std::span<const std::string_view> words) {
+        count_ = next_ = 0;
+        const bool songWords = words.data() == kSongSeparators.data();  // known to sift alike
+        if (words.empty() || (!songWords && !SiftAlike(words)) || line.size() > UINT32_MAX) return false;
+        const char first = words[0][0], fourth = words[0][3], last = words[0][7];
+        const char* data = line.data();
+        const size_t size = line.size();
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen places at a time; the last sixteen are looked at together too, those already
+        // seen shifted out.
+        constexpr size_t kBlock = 16, kSpan = kBlock + kWordBytes - 1;
+        const __m128i firsts = _mm_set1_epi8(first), fourths = _mm_set1_epi8(fourth), lasts = _mm_set1_epi8(last);
+        const auto marksAt = [&](size_t at) {
+            const auto bytes = [&](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + offset)); };
+            return unsigned(_mm_movemask_epi8(_mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(bytes(0), firsts), _mm_cmpeq_epi8(bytes(3), fourths)), _mm_cmpeq_epi8(bytes(7), lasts))));
+        };
+        const auto addMarks = [&](size_t at, unsigned marks) {
+            for (; marks != 0; marks &= marks - 1)
+                if (!Add(data, at + size_t(__builtin_ctz(marks)), first, fourth, last)) return false;
+            return true;
+        };
+        for (; i + kSpan <= size; i += kBlock)
+            if (!addMarks(i, marksAt(i))) return false;
+        if (size >= kSpan && i + kWordBytes <= size) {
+            const size_t from = size - kSpan;
+            if (!addMarks(i, marksAt(from) >> (i - from))) return false;
+            i = size;
+        }
+#endif
+        for (; i + kWordBytes <= size; ++i)
+            if (!Add(data, i, first, fourth, last)) return false;
+        return true;
+    }
+
+    // Whether the places are the words themselves, one each, in their order, none overlapping the
+    // one before: the line of a well-formed song, whose fields are then what lies between them.
+    bool AreTheWordsInOrder(std::string_view line, std::span<const std::string_view> words) const {
+        if (count_ != words.size()) return false;
+        for (size_t j = 0; j < count_; ++j)
+            if (Load8(line.data() + places_[j]) != Load8(words[j].data()) || (j > 0 && places_[j] < places_[j - 1] + kWordBytes))
+                return false;
+        return true;
+    }
+    uint32_t Place(size_t j) const { return places_[j]; }
+
+    // Whether one of the words stands at one of the places.
+    bool HoldsAny(std::string_view line, std::span<const std::string_view> words) const {
+        for (size_t j = 0; j < count_; ++j)
+            for (std::string_view word : words)
+                if (Load8(line.data() + places_[j]) == Load8(word.data())) return true;
+        return false;
+    }
+
+    // The first place at or after `from` where word stands, or npos. Calls come with rising `from`.
+    size_t Next(std::string_view line, size_t from, std::string_view word) {
+        while (next_ < count_ && places_[next_] < from) ++next_;
+        const uint64_t wanted = Load8(word.data());
+        for (size_t j = next_; j < count_; ++j)
+            if (Load8(line.data() + places_[j]) == wanted) return places_[j];
+        return std::string_view::npos;
+    }
+
+    static constexpr bool SiftAlike(std::span<const std::string_view> words) {
+        for (std::string_view word : words)
+            if (word.size() != kWordBytes || word[0] != words[0][0] || word[3] != words[0][3] || word[7] != words[0][7])
+                return false;
+        return true;
+    }
+
+private:
+    bool Add(const char* data, size_t at, char first, char fourth, char last) {
+        if (data[at] != first || data[at + 3] != fourth || data[at + 7] != last) return true;
+        if (count_ == places_.size()) return false;
+        places_[count_++] = uint32_t(at);
+        return true;
+    }
+
+    std::array<uint32_t, 64> places_;
+    size_t count_ = 0;
+    size_t next_ = 0;
+};
+static_assert(TWordPlaces::SiftAlike(kSongSeparators));
 
 // Field k is the text before word k in what is left of the line.
 template <class Field>
 void Split(std::string_view line, std::span<const std::string_view> words, std::span<Field> fields) {
-    std::string_view rest = line;
+    TWordPlaces places;
+    const bool sifted = places.Find(line, words);
+    if (sifted && fields.size() == words.size() && places.AreTheWordsInOrder(line, words)) {
+        for (size_t k = 0, start = 0; k < fields.size(); start = places.Place(k++) + kWordBytes)
+            fields[k] = line.substr(start, places.Place(k) - start);
+        return;
+    }
+    size_t start = 0;  // of what is left
     for (size_t k = 0; k < fields.size(); ++k) {
         fields[k] = std::string_view();
         if (k >= words.size()) continue;
-        size_t at = FindWord(rest, words[k]);
+        std::string_view rest = line.substr(start);
+        size_t at = std::string_view::npos;
+        if (sifted) at = places.Next(line, start, words[k]);
+        else if (const size_t found = FindWord(rest, words[k]); found != std::string_view::npos) at = start + found;
         if (at == std::string_view::npos) {
             DropCharacters(rest, kMissingWordCut);
+            start = line.size() - rest.size();
             continue;
         }
-        fields[k] = rest.substr(0, at);
-        rest.remove_prefix(at + words[k].size());
+        fields[k] = line.substr(start, at - start);
+        start = at + words[k].size();
     }
 }
 
@@ -104,6 +211,22 @@ void WriteLength(unsigned char* data, size_t& at, size_t length) {
     for (int i = 0; i < 4; ++i) data[at++] = static_cast<unsigned char>(length >> (8 * i));
 }
 
+// Copies of the few bytes of most columns, without a call each.
+void CopyText(char* out, std::string_view text) {
+    const size_t n = text.size();
+    if (n >= 16) {
+        std::memcpy(out, text.data(), n);
+    } else if (n >= 8) {
+        std::memcpy(out, text.data(), 8);
+        std::memcpy(out + n - 8, text.data() + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, text.data(), 4);
+        std::memcpy(out + n - 4, text.data() + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) out[i] = text[i];
+    }
+}
+
 TSharedBytes PackColumns(const TColumnTexts& columns) {
     size_t header = 1, texts = 0;
     for (std::string_view text : columns) {
@@ -117,7 +240,7 @@ TSharedBytes PackColumns(const TColumnTexts& columns) {
         data[at++] = static_cast<unsigned char>(header);
         for (std::string_view text : columns) WriteLength(data, at, text.size());
         for (std::string_view text : columns) {
-            if (!text.empty()) std::memcpy(out + at, text.data(), text.size());
+            CopyText(out + at, text);
             at += text.size();
         }
     });
@@ -242,6 +365,14 @@ void SetSongRow(masTag& table, size_t row, std::span<const std::string> values) 
     TColumnTexts columns = table[row].Columns();
     std::copy(values.begin(), values.end(), columns.begin());
     table[row] = TSongRow::OfBytes(PackColumns(columns));
+}
+
+bool HoldsSongWord(std::string_view line) {
+    TWordPlaces places;
+    if (places.Find(line, kSongSeparators)) return places.HoldsAny(line, kSongSeparators);
+    for (std::string_view word : kSongSeparators)
+        if (FindWord(line, word) != std::string_view::npos) return true;
+    return false;
 }
 
 std::string_view SongArtist(std::string_view line) {

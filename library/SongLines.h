@@ -38,7 +38,8 @@ using TSongFields = std::array<std::string, kSongColumnCount>;
 
 // A song row: 13 text columns kept in one shared buffer. A copy shares the buffer and costs a
 // reference count; changing a column gives the row a buffer of its own, so copies never see each
-// other's changes. The empty row (every column empty) holds no memory.
+// other's changes. The empty row (every column empty) holds no memory. As the tables are the GUI
+// thread's, all copies of a row stay on one thread (another thread is given the texts).
 class TSongRow {
 public:
     TSongRow() noexcept = default;
@@ -109,6 +110,9 @@ std::vector<std::string> SplitSongLine(std::string_view line, std::span<const st
 // Stores values into columns 0..n-1 of an existing row; other columns and rows are not touched.
 // A row outside the table, or more values than columns, changes nothing.
 void SetSongRow(masTag& table, size_t row, std::span<const std::string> values);
+
+// Whether any of the twelve separator words stands anywhere in the line.
+bool HoldsSongWord(std::string_view line);
 
 // The artist of a song line: the text before its first " endart " (empty when it has none).
 std::string_view SongArtist(std::string_view line);

@@ -26,18 +26,23 @@ bool MatchesWithin(std::string_view text, std::string_view pattern, size_t limit
 
 std::string SearchLowerCase(std::string_view text) { return Utf8LowerCase(text, TCollator::User().LocaleName()); }
 
+void AppendSearchLowerCase(std::string& out, std::string_view text) {
+    AppendUtf8LowerCase(out, text, TCollator::User().LocaleName());
+}
+
 std::string_view TLoweredColumn::Of(size_t index, const TSongRow& row) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     if (!entries_[index].row.SameAs(row)) {
-        const std::string lowered = SearchLowerCase(row[size_t(column_)]);
-        if (texts_.size() + lowered.size() > UINT32_MAX) {
+        const std::string_view text = row[size_t(column_)];
+        if (texts_.size() + 3 * text.size() > UINT32_MAX) {  // a character lowered takes at most three times its bytes
             Clear();
             entries_.resize(index + 1);
         }
         Entry& entry = entries_[index];
         waste_ += entry.size;
-        entry = {row, uint32_t(texts_.size()), uint32_t(lowered.size())};
-        texts_ += lowered;
+        const size_t at = texts_.size();
+        AppendSearchLowerCase(texts_, text);
+        entry = {row, uint32_t(at), uint32_t(texts_.size() - at)};
         if (waste_ > kTolerableWaste && waste_ > texts_.size() / 2) Compact();
     }
     const Entry& entry = entries_[index];

@@ -14,6 +14,7 @@ inline constexpr std::string_view kModeAnywhere = "Vezde";
 
 // The search's lower case: ICU's rules for the user's locale.
 std::string SearchLowerCase(std::string_view text);
+void AppendSearchLowerCase(std::string& out, std::string_view text);
 
 // The lower-cased texts of one column of a table, kept per row with the row each came from: a
 // table searched again costs one comparison per row, and a row that changed is lower-cased

@@ -119,7 +119,7 @@ void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::fi
     count = 0;
     TTextLineReader reader;
     if (file.filename().empty() || !reader.Open(file)) return;
-    std::string line;
+    std::string_view line;
     while (reader.ReadLine(line)) {
         const int32_t k = count + 1;
         if (k + 2 > capacity) {

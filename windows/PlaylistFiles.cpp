@@ -35,13 +35,6 @@ size_t EstimatedRows(int64_t fileBytes, size_t linesRead, size_t bytesRead) {
     return static_cast<size_t>(static_cast<double>(fileBytes) / perLine * 1.1) + kSpareRows;
 }
 
-// A line without any separator word reads as no field at all: it is no track.
-bool HoldsSongField(std::string_view line) {
-    for (std::string_view word : kSongSeparators)
-        if (line.find(word) != std::string_view::npos) return true;
-    return false;
-}
-
 struct TBodyRead {
     int64_t fileBytes = 0;
     size_t maxTracks = 0;
@@ -49,8 +42,9 @@ struct TBodyRead {
 };
 
 // Track k goes into row k. Rows past the last track come out empty. The current track follows its line.
-void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRead& read) {
+void ReadSongs(TTextLineReader& reader, TPlist& list, TBodyRead& read) {
     constexpr size_t kSampleLines = 32;
+    std::string_view line;
     masTag& rows = list.Rows;
     const int64_t currentLine = list.Current;
     int32_t current = 0;
@@ -59,7 +53,9 @@ void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRe
     size_t sampleBytes = 0;
     while (reader.ReadLine(line)) {
         ++lines;
-        if (k == read.maxTracks || !HoldsSongField(line)) {
+        TSongRow row = TSongRow::FromLine(line);
+        // A line without any separator word reads as no field at all (an empty row): it is no track.
+        if (k == read.maxTracks || (row.Empty() && !HoldsSongWord(line))) {
             read.damaged = true;
             if (k == read.maxTracks) break;  // the most a playlist holds
             continue;
@@ -72,7 +68,7 @@ void ReadSongs(TTextLineReader& reader, std::string& line, TPlist& list, TBodyRe
                 rows.reserve(std::min(EstimatedRows(read.fileBytes, k, sampleBytes), read.maxTracks + kSpareRows));
         }
         if (rows.size() < k + kSpareRows) rows.resize(k + kSpareRows);
-        rows[k] = TSongRow::FromLine(line);
+        rows[k] = std::move(row);
     }
     rows.resize(k + kSpareRows);
     std::fill(rows.begin() + static_cast<std::ptrdiff_t>(k) + 1, rows.end(), TSongRow{});
@@ -92,7 +88,7 @@ void ReadBody(TTextLineReader& reader, TPlist& list, TBodyRead& read) {
             list.State = value >= kStateStopped && value <= kStatePaused ? value : kStateStopped;
             if (ReadPositionMs(reader, line, list.Position)) {
                 read.damaged = false;
-                ReadSongs(reader, line, list, read);
+                ReadSongs(reader, list, read);
             }
         }
     }

@@ -42,3 +42,5 @@ std::string Utf8UpperCase(std::string_view text);
 std::string Utf8LowerCase(std::string_view text);
 // The same under the case rules of an ICU locale ("root", "ru", "tr": Turkish lowers I to ı).
 std::string Utf8LowerCase(std::string_view text, std::string_view icuLocale);
+// The same, appended to out.
+void AppendUtf8LowerCase(std::string& out, std::string_view text, std::string_view icuLocale);

@@ -1,8 +1,10 @@
 #pragma once
 // Bytes written once and then shared by every copy, as the platform's strings are: a copy costs
 // a reference count, never the bytes, and the bytes go with the last copy. The empty value holds
-// no memory. Copies may live on different threads.
-#include <atomic>
+// no memory.
+// All copies of one write belong to one thread: the count is a plain number, so that passes over
+// large tables (copying or dropping 50,000 rows at a time) are not held up by atomic operations on
+// memory that is not in the cache. Another thread is handed the bytes themselves.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +25,7 @@ public:
     }
 
     TSharedBytes(const TSharedBytes& other) noexcept : block_(other.block_) {
-        if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+        if (block_) ++block_->references;
     }
     TSharedBytes(TSharedBytes&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     TSharedBytes& operator=(const TSharedBytes& other) noexcept {
@@ -35,7 +37,7 @@ public:
         return *this;
     }
     ~TSharedBytes() {
-        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) Free(block_);
+        if (block_ && --block_->references == 0) Free(block_);
     }
     void swap(TSharedBytes& other) noexcept { std::swap(block_, other.block_); }
 
@@ -48,7 +50,7 @@ public:
 
 private:
     struct Block {
-        std::atomic<uint32_t> references;
+        uint32_t references;
         uint32_t size;
         char* Data() { return reinterpret_cast<char*>(this + 1); }
     };

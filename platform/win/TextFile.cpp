@@ -82,6 +82,23 @@ bool TTextLineReader::ReadLine(std::string& line) {
     }
 }
 
+bool TTextLineReader::ReadLine(std::string_view& line) {
+    const char* start = buffer_.data() + begin_;
+    const size_t size = end_ - begin_;
+    if (const char* stop = size ? static_cast<const char*>(std::memchr(start, '\n', size)) : nullptr) {
+        const size_t length = static_cast<size_t>(stop - start);
+        const size_t text = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+        if (!std::memchr(start, kEndOfText, length) && !std::memchr(start, '\r', text)) {
+            line = std::string_view(start, text);
+            begin_ += length + 1;
+            return true;
+        }
+    }
+    const bool read = ReadLine(copy_);
+    line = copy_;
+    return read;
+}
+
 std::vector<std::string> SplitTextLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t eot = text.find(kEndOfText);

@@ -20,6 +20,9 @@ public:
     bool Open(const std::filesystem::path& file);
     // The next line without its end; false at the end of the text.
     bool ReadLine(std::string& line);
+    // The same as a view, valid until the next read: into the reader's buffer where the line
+    // lies whole in it with no CR to drop, which spares copying most lines.
+    bool ReadLine(std::string_view& line);
     bool IsOpen() const { return file_ != nullptr; }
     void Close();
 
@@ -30,6 +33,7 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
     bool ended_ = false;
+    std::string copy_;  // a line ReadLine(std::string_view&) could not show in place
 };
 
 // Drops a UTF-8 byte-order mark from the start of a file's first line.

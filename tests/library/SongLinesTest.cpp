@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "library/SongLines.h"
+#include "platform/win/CodePage.h"
 
 namespace {
 
@@ -99,6 +101,58 @@ TEST(SongLines, SplitFollowsTheWordsLiterally) {
     // No word at all: twelve empty fields.
     EXPECT_EQ(Split("just some text"), Fields{});
     EXPECT_EQ(Split(""), Fields{});
+}
+
+// The split as its rule is written, word by word over what is left, against the one that finds
+// every word's place in one pass and takes a well-formed line's fields between them.
+std::vector<std::string> LiteralSplit(std::string_view line, std::span<const std::string_view> words) {
+    std::vector<std::string> fields;
+    std::string_view rest = line;
+    for (std::string_view word : words) {
+        const size_t at = rest.find(word);
+        if (at == std::string_view::npos) {
+            fields.emplace_back();
+            size_t cut = 0;
+            for (int c = 0; c < 7 && cut < rest.size(); ++c) Utf8Next(rest, cut);
+            rest.remove_prefix(cut);
+            continue;
+        }
+        fields.emplace_back(rest.substr(0, at));
+        rest.remove_prefix(at + word.size());
+    }
+    return fields;
+}
+
+TEST(SongLines, SplitGivesTheLiteralRulesFieldsForAnyLine) {
+    std::vector<std::string> pieces(kSongSeparators.begin(), kSongSeparators.end());
+    for (const char* piece : {" end", "end", " endar", " endartX", " ", "d", "x", "Abc", "Ария", "\xff", "\r", "  endart  ",
+                              " endart endalb ", " enDart ", " endPTH ", " endpth "})
+        pieces.emplace_back(piece);
+    std::string many;  // more places than a line's one-pass search keeps
+    for (int i = 0; i < 70; ++i) many += " endart ";
+    pieces.push_back(many);
+    const std::array<std::string_view, 2> indexWords = {" endart ", " endafn "};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const bool wellFormed = round % 4 == 0;
+        for (size_t k = 0, n = random() % 40; k < (wellFormed ? kSongFieldCount : n); ++k) {
+            if (wellFormed) line += std::string(random() % 20, 'a' + char(k)) + std::string(kSongSeparators[k]);
+            else line += pieces[random() % pieces.size()];
+        }
+        if (round % 7 == 0 && !line.empty()) line.erase(random() % line.size(), random() % 12);
+        // Words that share a blank: all twelve stand in order, but the second is no word of the split.
+        if (const size_t empty = line.find("  endalb "); wellFormed && round % 8 == 0 && empty != std::string::npos)
+            line.erase(empty, 1);
+        const std::vector<std::string> expected = LiteralSplit(line, kSongSeparators);
+        const TSongRow row = TSongRow::FromLine(line);
+        for (size_t c = 0; c < kSongFieldCount; ++c) ASSERT_EQ(row[c], expected[c]) << "line \"" << line << "\" column " << c;
+        ASSERT_EQ(row[scSpare], "");
+        bool holds = false;
+        for (std::string_view word : kSongSeparators) holds = holds || line.find(word) != std::string::npos;
+        ASSERT_EQ(HoldsSongWord(line), holds) << line;
+        ASSERT_EQ(SplitSongLine(line, indexWords, 2), LiteralSplit(line, indexWords)) << line;
+    }
 }
 
 TEST(SongLines, SplitByOtherWords) {

@@ -2,6 +2,12 @@
 
 #include "platform/win/CodePage.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <string>
+#include <vector>
+
 TEST(CodePage, LegacyBytesDecodeAsWindows1251) {
     // "Привет" in Windows-1251, and the two letters outside the Cyrillic class.
     EXPECT_EQ(LegacyToUtf8("\xCF\xF0\xE8\xE2\xE5\xF2"), "Привет");
@@ -55,4 +61,28 @@ TEST(CodePage, CaseMappingLeavesInvalidBytesAlone) {
     EXPECT_EQ(Utf8LowerCase("ABBA Ёлка", "ru"), "abba ёлка");
     EXPECT_EQ(Utf8LowerCase("IRMAK İz", "tr"), "ırmak iz");  // the locale's own rules
     EXPECT_EQ(Utf8LowerCase("IRMAK", "root"), "irmak");
+}
+
+// The lower case of the characters mapped without ICU is ICU's, alone and beside others whose
+// case depends on what stands around them, in locales with rules of their own.
+TEST(CodePage, LowerCaseIsIcusForEveryLocale) {
+    const auto icuLower = [](const std::string& text, const char* locale) {
+        std::string out;
+        icu::UnicodeString::fromUTF8(text).toLower(icu::Locale(locale)).toUTF8String(out);
+        return out;
+    };
+    std::vector<std::string> texts;
+    for (char32_t c = 1; c < 0x500; ++c) {
+        std::string one;
+        AppendUtf8(one, c);
+        texts.push_back(one);
+    }
+    for (const char* mixed : {"АΣ", "ΣА ", "ИΣ", "IЁ", "İА", "Ѐ\u0301I", "I\u0307Ж", "JЁ\u0300", "ЯΣ.", "ΑΣ Я", "Ё abc ЖΣ"})
+        texts.emplace_back(mixed);
+    for (const char* locale : {"root", "ru", "lt", "tr", "az", "el", "nl"})
+        for (const std::string& text : texts) ASSERT_EQ(Utf8LowerCase(text, locale), icuLower(text, locale)) << text << " " << locale;
+    for (const std::string& text : texts) ASSERT_EQ(Utf8LowerCase(text), icuLower(text, "root")) << text;
+    std::string appended = "kept ";
+    AppendUtf8LowerCase(appended, "ЁЛКА Σ", "ru");
+    EXPECT_EQ(appended, "kept ёлка σ");
 }

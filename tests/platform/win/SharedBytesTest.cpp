@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win/SharedBytes.h"
@@ -35,19 +34,4 @@ TEST(SharedBytes, CopiesShareOneWrite) {
     TSharedBytes& same = moved;
     moved = same;
     EXPECT_EQ(moved.View(), "shared");
-}
-
-TEST(SharedBytes, CopiesOnManyThreads) {
-    const TSharedBytes bytes = BytesOf(std::string(100, 'b'));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&bytes] {
-            std::vector<TSharedBytes> copies;
-            for (int i = 0; i < 20000; ++i) {
-                copies.push_back(bytes);
-                if (i % 3 == 0) copies.pop_back();
-            }
-        });
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(bytes.View(), std::string(100, 'b'));
 }
