@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sstream>
 #include <thread>
 
@@ -225,19 +222,6 @@ TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
 
 namespace {
 
-// The peak memory in KiB of a shell command's processes.
-long PeakKib(const std::string& command) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
-}
-
 // The picture with its frame header claiming 8192 x 8192 pixels.
 std::string ClaimingHugeSize(std::string jpeg) {
     const size_t frame = jpeg.find("\xFF\xC0");
@@ -249,7 +233,7 @@ std::string ClaimingHugeSize(std::string jpeg) {
 }  // namespace
 
 TEST_F(InstalledPlayerTest, PicturesPastTheSkinsBudgetAreRefusedAndNamed) {
-    const long baseline = PeakKib(PlayerIn(installed.path(), "quit\n", "plain"));
+    const long baseline = testsupport::PeakKibOfCommand(PlayerIn(installed.path(), "quit\n", "plain"));
     ASSERT_GT(baseline, 0);
     const std::vector<std::string> huge = {"play/play1.jpg", "play/play2.jpg", "play/play3.jpg", "Stop/Stop1.jpg",
                                            "Stop/Stop2.jpg", "Stop/Stop3.jpg", "Prev/Prev1.jpg", "Prev/Prev2.jpg"};
@@ -260,7 +244,7 @@ TEST_F(InstalledPlayerTest, PicturesPastTheSkinsBudgetAreRefusedAndNamed) {
         fs::remove(file);
         testsupport::WriteFileBytes(file, bytes);
     }
-    const long peak = PeakKib(PlayerIn(installed.path(), "quit\n", "huge"));
+    const long peak = testsupport::PeakKibOfCommand(PlayerIn(installed.path(), "quit\n", "huge"));
     ASSERT_GT(peak, 0) << testsupport::ReadFileBytes(installed / "huge.err");
     EXPECT_LT(peak - baseline, 640 * 1024) << "KiB more for eight pictures of 8192 x 8192";
     // The first may fill the budget alone; the others are refused and named.

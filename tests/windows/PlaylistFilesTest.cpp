@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/TextFile.h"
@@ -189,16 +186,10 @@ namespace {
 
 // The peak memory in KiB of a child process that reads the file into a playlist.
 long PeakKibReading(const std::filesystem::path& file) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return testsupport::PeakKibOfChild([&] {
         TPlist read;
         ReadPlaylistFile(file, read, nullptr);
-        ::_exit(read.Count >= 0 ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    });
 }
 
 }  // namespace
