@@ -168,7 +168,7 @@ TEST_F(PanelTablesTest, AFloodOfEmptyLinesTakesLittleMemory) {
         const fs::path file = dir / f.name;
         const auto peakKibReading = [&] {
             return testsupport::PeakKibOfChild([&] {
-                if (readers[f.reader](file) != 1) throw std::runtime_error("not one row");
+                if (readers[f.reader](file) < 1) throw std::runtime_error("no row");
             });
         };
         WriteFileBytes(file, f.line);

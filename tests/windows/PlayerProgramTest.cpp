@@ -232,6 +232,26 @@ std::string ClaimingHugeSize(std::string jpeg) {
 
 }  // namespace
 
+TEST_F(InstalledPlayerTest, FloodsOfEmptyLinesInTheFilesReadAtStartTakeLittleMemory) {
+    testsupport::TempDir folder;
+    fs::copy(testsupport::SourceDir() / "assets" / "Lang", folder / "Lang", fs::copy_options::recursive);
+    const fs::path index = folder / "Library" / "LB1" / "ArtName.san";
+    fs::create_directories(index.parent_path());
+    testsupport::WriteFileBytes(index, "Abba endart Artist1.sft endafn \r\n");
+    const std::string script = "dump TForm1.ListBox2\nquit\n";
+    const long baseline = testsupport::PeakKibOfCommand(PlayerIn(folder.path(), script, "plain"));
+    ASSERT_GT(baseline, 0) << testsupport::ReadFileBytes(folder / "plain.err");
+
+    testsupport::AppendRepeated(index, "\r\n", size_t(2) << 20);
+    for (const char* file : {"main.slf", "mini.slf", "Preferences.slf", "File_Coper.slf", "Tager.slf"})
+        testsupport::AppendRepeated(folder / "Lang" / "english" / file, "\n", size_t(2) << 20);
+    const long peak = testsupport::PeakKibOfCommand(PlayerIn(folder.path(), script, "flood"));
+    ASSERT_GT(peak, 0) << testsupport::ReadFileBytes(folder / "flood.err");
+    EXPECT_LT(peak - baseline, 8 * 1024) << "KiB more for 4 MiB of empty lines in the artist index and 2 MiB in each language file";
+    const std::string panel = LineStarting(testsupport::ReadFileBytes(folder / "flood.out"), "TForm1.ListBox2:");
+    EXPECT_NE(panel.find(" Count=1 "), std::string::npos) << panel;  // the one artist, and no empty rows
+}
+
 TEST_F(InstalledPlayerTest, PicturesPastTheSkinsBudgetAreRefusedAndNamed) {
     const long baseline = testsupport::PeakKibOfCommand(PlayerIn(installed.path(), "quit\n", "plain"));
     ASSERT_GT(baseline, 0);

@@ -3,8 +3,11 @@
 #include "tests/windows/PlayerWindowsFixture.h"
 
 #include <cerrno>
+#include <new>
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/TextFile.h"
 #include "tests/windows/ConfigFixtures.h"
 #include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
@@ -312,6 +315,69 @@ TEST_F(DamagedFilesStart, AreKeptAsBadBeforeTheExitWritesOverThem) {
     EXPECT_EQ(Form1->Model.Slot(TPlaylistTab::PL2).List.Count, 1);  // read despite its mark
     EXPECT_EQ(bad(start / files[3].first), files[3].second);
     EXPECT_EQ(ReadEqFile(start / files[3].first), TEqValues{});
+}
+
+// ---- Reads that fail at start
+
+namespace {
+
+// Reading the first slot's second block, the equalizer file and the artist index throws, as a
+// read does when memory runs out.
+class FailingReadsStart : public SavedStateTest {
+protected:
+    void PrepareStartFolder() override {
+        TPlayMasiv slot;
+        slot.List.Rows.assign(1, TSongRow{});
+        for (int k = 1; k <= 500; ++k) slot.List.Rows.push_back(SongRow(k));  // more than one block
+        slot.List.Rows.resize(slot.List.Rows.size() + 1);
+        slot.List.Count = 500;
+        slot.List.Current = 2;
+        SavePlaylistFile(slot, SlotFilePath(start.path(), TPlaylistTab::PL1));
+        slot.List.Count = 1;
+        slot.List.Current = 1;
+        SavePlaylistFile(slot, SlotFilePath(start.path(), TPlaylistTab::PL2));
+        TEqValues gains{};
+        gains[0] = 4;
+        WriteEqFile(EqFile(), gains);
+        WriteFileBytes(start / "Library" / "LB1" / "ArtName.san", "Abba endart Artist1.sft endafn \r\n");
+        slotBytes = ReadFileBytes(SlotFile());
+        eqBytes = ReadFileBytes(EqFile());
+        SetReadFaultHook([](const fs::path& file, uint64_t offset) {
+            const fs::path name = file.filename();
+            if ((name == SlotFileName(TPlaylistTab::PL1) && offset > 0) || name == kDefaultEqFileName || name == "ArtName.san")
+                throw std::bad_alloc();
+        });
+    }
+    void TearDown() override {
+        SetReadFaultHook(nullptr);
+        SavedStateTest::TearDown();
+    }
+    fs::path SlotFile() const { return SlotFilePath(start.path(), TPlaylistTab::PL1); }
+    fs::path EqFile() const { return start / "SvSysFile" / kDefaultEqFileName; }
+
+    TDialogScript dialogs;  // answers what the start shows
+    std::string slotBytes, eqBytes;
+};
+
+}  // namespace
+
+TEST_F(FailingReadsStart, NeitherEndTheStartNorCostTheFiles) {
+    size_t shown = 0;
+    for (const TDialogRequest& asked : dialogs.Asked()) shown += asked.text.find("bad_alloc") != std::string::npos;
+    EXPECT_EQ(shown, 3u);
+    // The slot that failed half-way is empty, the others are read and the start went on to its end.
+    const TMasPLayList& failed = Form1->Model.Slot(TPlaylistTab::PL1).List;
+    EXPECT_EQ(failed.Count, 0);
+    EXPECT_EQ(failed.Current, 0);
+    EXPECT_EQ(Form1->Model.Slot(TPlaylistTab::PL2).List.Count, 1);
+    EXPECT_EQ(EqValues, TEqValues{});
+    EXPECT_NE(SyncThread, nullptr);
+    EXPECT_EQ(Form1->ListBox1->Items().Count() + Form1->ListBox2->Items().Count(), 0);
+
+    // What the exit writes over is kept first.
+    Form1->ExitPlayer(TExitPath::CloseButton);
+    EXPECT_TRUE(ReadFileBytes(SlotFile().string() + ".bad") == slotBytes);
+    EXPECT_EQ(ReadFileBytes(EqFile().string() + ".bad"), eqBytes);
 }
 
 // ---- Leaving the player
