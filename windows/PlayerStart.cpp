@@ -79,7 +79,7 @@ void LoadPlaylistsAtStart() {
     model.SlotFilesUnread = option == kRunPlaylistEmpty;
     if (option != kRunPlaylistEmpty) {
         for (TPlaylistTab tab : kTabs) LoadSlotFile(model, tab);
-        PrepareCdSlot(true);
+        ReadAtStart([] { PrepareCdSlot(true); });
         CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
         Form1->ClearPlaylistBoxes();
         Form1->FillPlaylistBox(0, 1, model.List().Count);
