@@ -11,10 +11,12 @@ function(sorvek_library name)
   endif()
 endfunction()
 
-# The environment every test runs in: no real power-off, no sound card, no display.
+# The environment every test runs in: no real power-off, no program started from a command
+# line, no sound card, no display.
 set(SORVEK_TEST_ENV
   "SORVEK_POWEROFF_COMMAND=${CMAKE_SOURCE_DIR}/tests/support/poweroff-recorder"
   "SORVEK_OPEN_COMMAND=${CMAKE_SOURCE_DIR}/tests/support/open-recorder"
+  "SORVEK_RUN_COMMAND=${CMAKE_SOURCE_DIR}/tests/support/run-recorder"
   "SORVEK_AUDIO_OUTPUT=null"
   "QT_QPA_PLATFORM=offscreen"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
