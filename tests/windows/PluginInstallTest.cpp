@@ -65,9 +65,6 @@ protected:
         fs::create_directories(dir / "ForApollo");
         fs::copy_file(APOLLO_PROGRAM, program);
         fs::copy_file(TARNWELL_PLUGIN, dir / "ForApollo" / kPluginFileName);
-        fs::create_directories(dir / "bus");
-        fs::permissions(dir / "bus", fs::perms::owner_all);
-        ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
         ASSERT_EQ(SpawnProgram({program.string()}, SW_SHOWMINNOACTIVE, pid), 0);
         ASSERT_TRUE(Within(20s, [&] { return (player = PlayerWindow()) != kNoWindow; }));
     }

@@ -103,8 +103,6 @@ TEST(VclForms, TheBusHooksSeeEveryRegisteredFormAndTheTitle) {
 }
 
 TEST(VclForms, ConnectedToTheBusFormsAreFoundByClassAndTitle) {
-    testsupport::TempDir busFolder;
-    ::setenv("SORVEK_BUS_DIR", busFolder.path().c_str(), 1);
     ConnectFormsToBus();
     HWND handle;
     {

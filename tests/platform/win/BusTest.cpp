@@ -29,14 +29,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One bus folder for the whole test program, shared with the peers it starts.
-const fs::path& TestBusFolder() {
-    static testsupport::TempDir folder;
-    static const bool set = ::setenv("SORVEK_BUS_DIR", folder.path().c_str(), 1) == 0;
-    EXPECT_TRUE(set);
-    return folder.path();
-}
-
 // Runs the loop until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
     const auto end = Clock::now() + limit;
@@ -85,7 +77,6 @@ private:
 class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestBusFolder();
         host = AllocateWindowHandle();
         ASSERT_TRUE(RegisterWindow(host, HostClass(), "Bus test", [this](TMessage& m) {
             received.push_back(m);
@@ -307,7 +298,7 @@ TEST_F(BusTest, AnotherCopyOfTheBusInThisProcessReachesItsWindows) {
 
 TEST_F(BusTest, PeersOfAnotherUserAreRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
-    const fs::path& folder = TestBusFolder();
+    const fs::path& folder = testsupport::TestBusFolder();
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(BusSocketPath(host).c_str(), 0777), 0);
     struct RestoreMode {
