@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <clocale>
@@ -555,6 +556,17 @@ void TApplication::Terminate(int exitCode) {
     terminated_ = true;
     if (exitCode != 0) exitCode_ = exitCode;
     if (QCoreApplication::instance()) QCoreApplication::exit(exitCode_);
+}
+
+void TApplication::CancelTerminate() {
+    if (!terminated_ || running_) return;
+    terminated_ = false;
+    exitCode_ = 0;
+    if (!QCoreApplication::instance()) return;
+    // Qt keeps a quit request made outside a loop, ending every later loop at once, until an exec
+    // ends: run one that ends straight away.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void TApplication::ProcessMessages() {

@@ -206,6 +206,8 @@ public:
     int Run();
     void Terminate(int exitCode = 0);
     bool Terminated() const { return terminated_; }
+    // Takes back a Terminate outside Run, so a test program can go on with the same application.
+    void CancelTerminate();
     void ProcessMessages();
     // Raises the visible stay-on-top forms above the others.
     void RestoreTopMosts();

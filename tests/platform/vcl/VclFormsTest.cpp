@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -202,4 +203,15 @@ TEST(VclForms, AModalFormEndsWhenTheApplicationQuits) {
     QApplication::exec();
     EXPECT_EQ(result, mrNone);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A test program runs many cases on one application: a Terminate taken back leaves no trace.
+TEST(VclForms, ATerminateTakenBackLeavesLaterLoopsRunning) {
+    Application.Terminate();
+    ASSERT_TRUE(Application.Terminated());
+    Application.CancelTerminate();
+    EXPECT_FALSE(Application.Terminated());
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, [&] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);  // not ended at once by the quit request
 }
