@@ -202,8 +202,9 @@ TEST_F(KeysTest, RebootSavesAndAsksForAShutdownThatMayBeRefused) {
 TEST_F(KeysTest, AddressesOpenWithASchemeOnlyAsTyped) {
     const char* const lines[] = {"///example.com/http-faq", "///https://x", "\\\\\\ftp://host/file", "///x"};
     for (const char* typed : lines) Enter(typed);
-    EXPECT_EQ(Recorded("opened.txt", 4), (std::vector<std::string>{"open ftp://host/file", "open http://example.com/http-faq",
-                                                    "open http://x", "open https://x"}));
+    EXPECT_EQ(Recorded("opened.txt", 4), (std::vector<std::string>{"open ftp://host/file",
+                                                                    "open http://example.com/http-faq",
+                                                                    "open http://x", "open https://x"}));
     EXPECT_EQ(line().Text(), "");
 }
 

@@ -70,8 +70,9 @@ protected:
     // Writes its arguments to the file `name` and its show state to "<name>-show", once, whole.
     void WriteRecorder(const fs::path& file, const std::string& name) {
         const std::string record = (dir / name).string();
-        WriteScript(file, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\necho \"$SORVEK_SHOWCMD\" > \"" +
-                              record + "-show\"\n/bin/mv \"" + record + ".tmp\" \"" + record + "\"\n");
+        WriteScript(file, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\n" +
+                              "echo \"$SORVEK_SHOWCMD\" > \"" + record + "-show\"\n" +
+                              "/bin/mv \"" + record + ".tmp\" \"" + record + "\"\n");
     }
     // The lines a program wrote to the file, once it has written them.
     std::vector<std::string> Lines(const char* name) {
