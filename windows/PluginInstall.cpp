@@ -1,11 +1,15 @@
 #include "windows/PluginInstall.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/win/ApolloProtocol.h"
 #include "platform/win/Shell.h"
+#include "platform/win/StagedCopy.h"
 #include "platform/win/WindowBus.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +19,7 @@ namespace {
 // How long the old player may take to end, and the new one to show its window.
 constexpr auto kPlayerWait = std::chrono::seconds(5);
 constexpr auto kPollStep = std::chrono::milliseconds(50);
+constexpr size_t kCompareBlock = size_t(1) << 16;
 
 bool PlayerWindowIs(TPlayerBus& bus, bool present) {
     const auto until = std::chrono::steady_clock::now() + kPlayerWait;
@@ -35,6 +40,31 @@ bool IsFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
+// A cut or foreign plug-in file is no plug-in: its size, then its bytes, must be the source's.
+bool SameContents(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    const auto size = fs::file_size(a, error);
+    if (error || fs::file_size(b, error) != size || error) return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> one(kCompareBlock), two(kCompareBlock);
+    while (first && second) {
+        first.read(one.data(), std::streamsize(one.size()));
+        second.read(two.data(), std::streamsize(two.size()));
+        if (first.gcount() != second.gcount() || !std::equal(one.begin(), one.begin() + first.gcount(), two.begin()))
+            return false;
+    }
+    return first.eof() && second.eof();
+}
+
+// Through a temporary file and a rename, so a cut copy never lies under the plug-in's name.
+bool CopyPlugin(const fs::path& source, const fs::path& plugin) {
+    TStagedCopies copy;
+    std::error_code error;
+    bool copied = false;
+    if (copy.Stage(source, plugin, error)) copy.Commit([&copied](size_t, bool renamed) { copied = renamed; });
+    return copied;
+}
+
 }  // namespace
 
 HWND TPlayerBus::FindPlayer() { return FindWindow(kApolloMainWindowClass, nullptr); }
@@ -50,7 +80,7 @@ TPluginInstall InstallPlayerPlugin(const std::string& playerPath, const fs::path
     const fs::path folder = program.parent_path() / kApolloPluginFolder;
     const fs::path plugin = folder / kPluginFileName;
     const fs::path source = startFolder / kPluginSourceFolder / kPluginFileName;
-    if (IsFile(plugin)) return TPluginInstall::Present;
+    if (IsFile(plugin) && SameContents(plugin, source)) return TPluginInstall::Present;
     if (playerPath.empty() || !IsFile(program) || !IsFile(source) || !IsFolder(folder))
         return TPluginInstall::NotPossible;
     if (HWND running = bus.FindPlayer(); running != kNoWindow) {
@@ -58,8 +88,7 @@ TPluginInstall InstallPlayerPlugin(const std::string& playerPath, const fs::path
         bus.Post(running, WM_CLOSE);
         if (!PlayerWindowIs(bus, false)) return TPluginInstall::PlayerStayed;
     }
-    std::error_code error;
-    fs::copy_file(source, plugin, fs::copy_options::overwrite_existing, error);
+    const bool copied = CopyPlugin(source, plugin);
     if (bus.Start(program, SW_MINIMIZE) && PlayerWindowIs(bus, true)) bus.Show(bus.FindPlayer(), SW_HIDE);
-    return TPluginInstall::Installed;
+    return copied ? TPluginInstall::Installed : TPluginInstall::CopyFailed;
 }

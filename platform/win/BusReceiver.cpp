@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -115,13 +116,15 @@ private:
     }
 
     void Accept(int listenFd, HWND window) {
+        rlimit limit{};
+        const size_t most = BusConnectionLimit(::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY);
         for (;;) {
             int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EMFILE || errno == ENFILE) RefuseWithSpareDescriptor(listenFd);
                 return;
             }
-            const bool room = connections_ < kBusMaxConnections;
+            const bool room = connections_ < most;
             if (!room || !PeerIsThisUser(fd) ||
                 AddLocked(Endpoint{window, fd, false, {}, Clock::now() + kBusRequestTimeout}) == 0)
                 ::close(fd);
@@ -182,6 +185,11 @@ Receiver& TheReceiver() {
 }
 
 }  // namespace
+
+size_t BusConnectionLimit(uint64_t descriptorLimit) {
+    const uint64_t room = descriptorLimit > kBusReservedDescriptors ? descriptorLimit - kBusReservedDescriptors : 0;
+    return static_cast<size_t>(std::clamp<uint64_t>(room, 1, kBusMaxConnections));
+}
 
 void SetBusRequestSink(TBusRequestSink sink) { TheReceiver().SetSink(std::move(sink)); }
 bool AddBusListener(HWND window, int listenFd) { return TheReceiver().AddListener(window, listenFd); }
