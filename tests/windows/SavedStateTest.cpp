@@ -341,6 +341,39 @@ TEST_F(DamagedFilesStart, AreKeptAsBadBeforeTheExitWritesOverThem) {
     EXPECT_EQ(ReadEqFile(start / files[3].first), TEqValues{});
 }
 
+namespace {
+
+// Each slot file holds one track more than a playlist takes.
+class OverfullSlotsStart : public SavedStateTest {
+protected:
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.O_Run_Playlist = kRunPlaylistCurrent;
+        std::vector<std::pair<std::string, std::string>> files = {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+        for (TPlaylistTab tab : {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2}) {
+            std::string text = std::string(kPlaylistMagic) + "\r\nNoEmptyPlayList\r\n0\r\n0\r\n0\r\n";
+            for (int32_t k = 0; k <= kMaxPlaylistTracks; ++k) text += "a endart \r\n";
+            files.emplace_back("PlayLists/" + std::string(SlotFileName(tab)), std::move(text));
+        }
+        return files;
+    }
+};
+
+}  // namespace
+
+TEST_F(OverfullSlotsStart, EverySlotStopsAtTheMostTracksAndIsKeptAsBad) {
+    for (const auto& [name, bytes] : Files()) {
+        if (!name.ends_with(".spl")) continue;
+        SCOPED_TRACE(name);
+        const TPlaylistTab tab = name.ends_with("PL1.spl") ? TPlaylistTab::PL1
+                                 : name.ends_with("CD.spl") ? TPlaylistTab::CD
+                                                            : TPlaylistTab::PL2;
+        EXPECT_EQ(Form1->Model.Slot(tab).List.Count, kMaxPlaylistTracks);
+        EXPECT_TRUE(ReadFileBytes(start / (name + ".bad")) == bytes) << "not kept whole before the exit";
+    }
+    EXPECT_EQ(Form1->List().Count, kMaxPlaylistTracks);
+}
+
 // ---- Leaving the player
 
 namespace {
