@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 
@@ -171,15 +172,27 @@ void TForm::SetWindowState(TWindowState state) {
     inSysCommand_ = false;
 }
 
+void TForm::PlaceAtFirstShow() {
+    if (positioned_) return;
+    positioned_ = true;
+    if (position_ == poDesigned) return;
+    const TForm* main = Application.MainForm();
+    const bool overMain = position_ == poMainFormCenter && main && main != this;
+    const QPoint mainCentre = overMain ? main->frameGeometry().center() : QPoint();
+    QScreen* screen = overMain ? QGuiApplication::screenAt(mainCentre) : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(overMain ? mainCentre : area.center());
+    // Kept on the screen: a main window at its edge must not push the form off it.
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    setGeometry(placed);
+}
+
 void TForm::Show() {
-    if (!positioned_) {
-        positioned_ = true;
-        if (position_ != poDesigned)
-            if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                QRect area = screen->availableGeometry();
-                move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-            }
-    }
+    PlaceAtFirstShow();
     setVisible(true);
     BringToFront();
 }

@@ -81,8 +81,9 @@ TEST_F(KeysTest, CharactersTypedAnywhereGoIntoTheLine) {
         {"Enter", "ab", 13, "ab", false},
         {"Ctrl+S", "ab", 19, "ab", false},
         {"Ctrl+L", "ab", 12, "ab", false},
-        {"Escape is no printable character", "ab", 27, "ab", false},
-        {"nor is Delete", "ab", 127, "ab", false},
+        {"Escape is not put into the line but moves the keyboard", "ab", 27, "ab", true},
+        {"nor is Delete", "ab", 127, "ab", true},
+        {"nor a control character", "ab", 1, "ab", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,12 +108,26 @@ TEST_F(KeysTest, TypingIntoTheLineItselfIsLeftToTheEdit) {
 }
 
 TEST_F(KeysTest, TypingWithTheAnalyserOnSwitchesItOffAndShowsTheLine) {
-    Form1->ImgAnClick(Form1->ImgAn);
-    ASSERT_FALSE(line().Visible());
-    TypeInList(U'x');
-    EXPECT_FALSE(Form1->AnalyserOn());
-    EXPECT_TRUE(line().Visible());
-    EXPECT_EQ(line().Text(), "x");
+    struct Case {
+        const char* what;
+        TKeyChar key;
+        std::string after;
+        bool analyserOff;
+    } cases[] = {
+        {"a letter", U'x', "x", true},       {"Escape", 27, "", true},  {"Delete", 127, "", true},
+        {"Backspace", 8, "", true},          {"Enter", 13, "", true},   {"Ctrl+S stays a shortcut", 19, "", false},
+        {"Ctrl+Z stays the undo", 26, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line().SetText("");
+        if (!Form1->AnalyserOn()) Form1->ImgAnClick(Form1->ImgAn);
+        ASSERT_FALSE(line().Visible());
+        TypeInList(c.key);
+        EXPECT_EQ(Form1->AnalyserOn(), !c.analyserOff);
+        EXPECT_EQ(line().Visible(), c.analyserOff);
+        EXPECT_EQ(line().Text(), c.after);
+    }
 }
 
 TEST_F(KeysTest, CtrlZUndoesAndTheCtrlKeysActOnThePlaylist) {
