@@ -244,6 +244,18 @@ TEST_F(OutputTest, DecodingSixteenBitSamplesMatchesTheFloatChain) {
     }
 }
 
+// Once it has mixed silence long enough with nothing that could sound (here only a decode-only
+// channel), the mixer goes on without the channels' lock, so a thread holding it is not slowed.
+TEST_F(OutputTest, AnIdleMixerGoesOnWithoutTheChannelsLock) {
+    testsupport::TempDir dir;
+    Open({OutputKind::Wave, (dir / "out.wav").string()});
+    AddChannel(FileChannel("second.wav", ChannelOptions{true, false}));
+    clock->Advance(200ms);
+    std::lock_guard lock(AudioMutex());
+    clock->Advance(100ms);
+    EXPECT_EQ(testsupport::ReadWav16(dir / "out.wav").samples.size(), 13230u * 2);
+}
+
 TEST_F(OutputTest, PullSourcePlaysThroughTheMixer) {
     Open();
     std::vector<uint8_t> block(4410 * 4, 0);
