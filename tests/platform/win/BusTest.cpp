@@ -408,6 +408,13 @@ TEST_F(BusTest, PeersFloodingAWindowUnderALowLimitLeaveRoomForTheSave) {
     Peer peer({"low-limit", PeerClass(), saves.path().string()});
     HWND window = kNoWindow;
     ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow(PeerClass().c_str(), nullptr)) != kNoWindow; }));
+    // The window is found as soon as its name is written, a moment before its socket listens.
+    ASSERT_TRUE(PumpUntil([&] {
+        int probe = -1;
+        const bool listening = ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(1000), probe) == TBusConnect::Connected;
+        if (listening) ::close(probe);
+        return listening;
+    }));
     std::vector<int> clients;
     constexpr size_t kClients = 100;
     for (size_t i = 0; i < kClients; ++i) {
