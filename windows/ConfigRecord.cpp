@@ -327,7 +327,8 @@ std::optional<TConfigRecord> DecodeConfigRecord(std::string_view bytes) {
     r.Volume = std::clamp(in.Int(at::Volume), 0, kMaxVolume);
     r.LastCdId = std::move(texts->LastCdId);
     r.ReservedText = std::string(texts->ReservedText);
-    r.EqFileName = IsUsableEqFileName(texts->EqFileName) ? std::move(texts->EqFileName) : std::string(kDefaultEqFileName);
+    r.EqFileName =
+        IsUsableEqFileName(texts->EqFileName) ? std::move(texts->EqFileName) : std::string(kDefaultEqFileName);
     r.LibraryTag = IsLibraryTag(texts->LibraryTag) ? std::move(texts->LibraryTag) : "LB1";
     r.EqEnabled = in.Bool(at::EqEnabled);
     return r;

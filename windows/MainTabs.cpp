@@ -54,7 +54,8 @@ bool PrepareCdSlot(bool Build) {
         TPlayerBus bus;
         const TPluginInstall install = InstallPlayerPlugin(SorvekPreferences->gPath_Apollo->Text(), AppDir, bus);
         // Either way the player was started again, hidden: it ends with this program.
-        if (install == TPluginInstall::Installed || install == TPluginInstall::CopyFailed) Engine->AdoptExternalPlayer();
+        if (install == TPluginInstall::Installed || install == TPluginInstall::CopyFailed)
+            Engine->AdoptExternalPlayer();
     }
     if (!Build) return false;
     TEngineCd cd(*Engine);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/win/ApolloProtocol.h"
 #include "platform/win/Shell.h"
@@ -19,7 +19,6 @@ namespace {
 // How long the old player may take to end, and the new one to show its window.
 constexpr auto kPlayerWait = std::chrono::seconds(5);
 constexpr auto kPollStep = std::chrono::milliseconds(50);
-constexpr size_t kCompareBlock = size_t(1) << 16;
 
 bool PlayerWindowIs(TPlayerBus& bus, bool present) {
     const auto until = std::chrono::steady_clock::now() + kPlayerWait;
@@ -42,18 +41,11 @@ bool IsFolder(const fs::path& path) {
 
 // A cut or foreign plug-in file is no plug-in: its size, then its bytes, must be the source's.
 bool SameContents(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    const auto size = fs::file_size(a, error);
-    if (error || fs::file_size(b, error) != size || error) return false;
+    std::error_code errorA, errorB;
+    if (fs::file_size(a, errorA) != fs::file_size(b, errorB) || errorA || errorB) return false;
     std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-    std::vector<char> one(kCompareBlock), two(kCompareBlock);
-    while (first && second) {
-        first.read(one.data(), std::streamsize(one.size()));
-        second.read(two.data(), std::streamsize(two.size()));
-        if (first.gcount() != second.gcount() || !std::equal(one.begin(), one.begin() + first.gcount(), two.begin()))
-            return false;
-    }
-    return first.eof() && second.eof();
+    using Bytes = std::istreambuf_iterator<char>;
+    return first && second && std::equal(Bytes(first), Bytes(), Bytes(second), Bytes());
 }
 
 // Through a temporary file and a rename, so a cut copy never lies under the plug-in's name.

@@ -18,6 +18,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The process's limit now: it can be lowered while the bus runs.
+uint64_t DescriptorLimit() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+}
+
 struct Endpoint {
     HWND window = kNoWindow;
     int fd = -1;
@@ -116,8 +122,7 @@ private:
     }
 
     void Accept(int listenFd, HWND window) {
-        rlimit limit{};
-        const size_t most = BusConnectionLimit(::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY);
+        const size_t most = BusConnectionLimit(DescriptorLimit());
         for (;;) {
             int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {

@@ -341,7 +341,12 @@ TEST_F(PlaylistMenuTest, OnlyASlotLoadedOrChangedInTheRunLosesItsFile) {
         {"cleared when empty", [](auto& m, auto&) { m.List().Count = 0; m.ClearPlaylist(); }, true},
         {"undone", [](auto& m, auto&) { m.SaveUndo(); m.UndoPlaylist(); }, true},
         {"sorted", [](auto& m, auto& v) { SortPlaylist(m, v, psTitle); }, true},
-        {"a line moved", [](auto& m, auto& v) { DragSourceKind = kDragPlaylistLine; DropOnPlaylist(m, v, 1, 2); }, true},
+        {"a line moved",
+         [](auto& m, auto& v) {
+             DragSourceKind = kDragPlaylistLine;
+             DropOnPlaylist(m, v, 1, 2);
+         },
+         true},
         {"filled at random", [](auto& m, auto& v) { FillRandom(m, v, Songs({"x", "y"}), 2, 1); }, true},
         {"a foreign file from the menu", [&](auto& m, auto&) { m.LoadPlaylistFromMenu(dir / "foreign.spl"); }, false},
         {"an undo copy taken", [](auto& m, auto&) { m.SaveUndo(); }, false},

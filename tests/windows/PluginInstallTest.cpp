@@ -154,6 +154,7 @@ TEST_F(PluginInstallTest, AFailedCopyIsNotAnInstallButThePlayerStartsAgain) {
     EXPECT_EQ(bus.log, (Lines{"command 9 0", "post WM_CLOSE", "start apollo minimised without the plug-in", "hide"}));
     EXPECT_NE(PlayerWindow(), kNoWindow);
     Lines left;
-    for (const auto& entry : fs::directory_iterator(plugin.parent_path())) left.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(plugin.parent_path()))
+        left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, Lines{kPluginFileName});  // no temporary copy behind
 }

@@ -411,9 +411,9 @@ TEST_F(BusTest, PeersFloodingAWindowUnderALowLimitLeaveRoomForTheSave) {
     // The window is found as soon as its name is written, a moment before its socket listens.
     ASSERT_TRUE(PumpUntil([&] {
         int probe = -1;
-        const bool listening = ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(1000), probe) == TBusConnect::Connected;
-        if (listening) ::close(probe);
-        return listening;
+        const TBusConnect connect = ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(1000), probe);
+        if (connect == TBusConnect::Connected) ::close(probe);
+        return connect == TBusConnect::Connected;
     }));
     std::vector<int> clients;
     constexpr size_t kClients = 100;
