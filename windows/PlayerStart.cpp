@@ -94,6 +94,7 @@ void LoadPlaylistsAtStart() {
     // Switching to a tab whose slot has a current track plays it again.
     for (TPlaylistTab tab : kTabs)
         if (model.Slot(tab).List.Current != 0) model.Slot(tab).List.State = kStatePlaying;
+    Form1->ShowLoadedTimes();
     CreateSyncThread();
     if (model.List().Current != 0 && model.List().State != kStateStopped) SyncThread->Wake();
 }

@@ -31,6 +31,10 @@ void AppendRepeated(const std::filesystem::path& file, std::string_view piece, s
 std::filesystem::path SourceDir();
 std::filesystem::path BinaryDir();
 
+// The window-message bus folder of this test program (SORVEK_BUS_DIR): a fresh one below /tmp,
+// made before main and removed at the end, shared with the programs its tests start.
+const std::filesystem::path& TestBusFolder();
+
 // Runs a command through /bin/sh and answers its exit status (-1 when it could not run).
 int RunCommand(const std::string& command);
 

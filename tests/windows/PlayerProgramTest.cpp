@@ -179,6 +179,38 @@ TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     EXPECT_TRUE(fs::exists(first / "SvSysFile" / "Conf.scf"));  // the mini close button saved
 }
 
+// Typed text lands once, where the keyboard is; a program typed as a command only reaches the
+// run recorder.
+TEST_F(InstalledPlayerTest, TypingLeavesExactlyTheTextAndTypedProgramsAreOnlyRecorded) {
+    testsupport::TempDir folder;
+    ::setenv("SORVEK_RUN_RECORD", (folder / "ran.txt").c_str(), 1);
+    const std::string run = PlayerIn(folder.path(),
+                                     "type TForm1.CmdSearch xyz\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "key TForm1.CmdSearch Enter\n"
+                                     "type TForm1.ListBox5 abc\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "key TForm1.CmdSearch Enter\n"
+                                     "type TForm1.CmdSearch /true typed\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "key TForm1.CmdSearch Home\n"
+                                     "type TForm1.CmdSearch /\n"
+                                     "key TForm1.CmdSearch Enter\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "click TForm1.ImgClose\n",
+                                     "typing");
+    const int status = testsupport::RunCommand(run);
+    ::unsetenv("SORVEK_RUN_RECORD");
+    EXPECT_EQ(status, 0) << testsupport::ReadFileBytes(folder / "typing.err");
+    std::istringstream output(testsupport::ReadFileBytes(folder / "typing.out"));
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(output, line);)
+        if (line.rfind("TForm1.CmdSearch:", 0) == 0) texts.push_back(line.substr(line.find(" Text=") + 6));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"xyz\"", "\"abc\"", "\"/true typed\"", "\"\""}));
+    const std::string ran = testsupport::ReadFileBytes(folder / "ran.txt");
+    EXPECT_TRUE(ran.starts_with("run /") && ran.ends_with("/true typed\n")) << ran;
+}
+
 TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
     testsupport::TempDir folder;
     const fs::path music = folder / "music";

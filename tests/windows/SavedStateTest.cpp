@@ -180,6 +180,28 @@ TEST_F(PathPartsStart, PathPartsFromTheRecordAreChecked) {
 
 namespace {
 
+// A record naming itself, in another case, as the equalizer file.
+class RecordAsEqualizerFileStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.EqFileName = "conf.SCF";
+        return {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordAsEqualizerFileStart, TheEqualizerGoesToItsDefaultFileAndTheRecordStays) {
+    EXPECT_EQ(EqFileName, kDefaultEqFileName);
+    EXPECT_FALSE(fs::exists(start / "SvSysFile" / "Conf.scf.bad"));
+    EqValues[0] = 4;
+    Form1->ExitPlayer(TExitPath::CloseButton);
+    EXPECT_EQ(ReadConfigRecord(ConfFile()), ConfigFromControls());
+    EXPECT_EQ(ReadEqFile(start / "SvSysFile" / kDefaultEqFileName)[0], 4);
+}
+
+namespace {
+
 class EqualizerStart : public SavedStateTest {
     std::vector<std::pair<std::string, std::string>> Files() override {
         std::string text = std::string(kEqFileHeader) + "\r\n";
@@ -251,27 +273,32 @@ TEST_P(StartOptionTest, ThePlaylistsAtStart) {
         EXPECT_FALSE(SyncThread->Idle());
         EXPECT_EQ(MainLines().size(), 3u);
         break;
-    case kRunPlaylistCurrent:  // shown with no current track, nothing plays
+    case kRunPlaylistCurrent:  // shown with no current track and its total, nothing plays
         EXPECT_EQ(list.Count, 3);
         EXPECT_EQ(list.Current, 0);
         EXPECT_EQ(Slot(TPlaylistTab::PL1).List.Current, 0);
         EXPECT_EQ(Engine->GetState(), kStateStopped);
         EXPECT_TRUE(SyncThread->Idle());
         EXPECT_EQ(MainLines().size(), 3u);
+        EXPECT_EQ(Form1->StaticText2->Caption(), "00:00/05:00");
         break;
-    case kRunPlaylistEmpty: {  // nothing is read; a slot left alone keeps its file at exit
+    case kRunPlaylistEmpty: {  // nothing is read; a slot neither loaded nor changed keeps its file at exit
         EXPECT_EQ(list.Count, 0);
         EXPECT_EQ(Slot(TPlaylistTab::PL2).List.Count, 0);
         EXPECT_TRUE(MainLines().empty());
+        EXPECT_EQ(Form1->StaticText2->Caption(), "00:00/00:00");
+        const fs::path pl1 = SlotFilePath(start.path(), TPlaylistTab::PL1);
         const std::string cd = ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::CD));
         const std::string pl2 = ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2));
-        UseSongs({SongRow(1)});  // the visible slot changes
+        // PL1's three tracks loaded and cleared; the other tabs only shown.
+        Form1->Model.LoadPlaylistFromMenu(pl1);
+        EXPECT_EQ(list.Count, 3);
+        Form1->ClearPlayList1Click(nullptr);
+        for (TPlaylistTab tab : {TPlaylistTab::PL2, TPlaylistTab::CD, TPlaylistTab::PL1}) Form1->SwitchTab(tab);
         Form1->ExitPlayer(TExitPath::CloseButton);
         EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::CD)), cd);
         EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2)), pl2);
-        TPlist read;
-        ASSERT_TRUE(ReadPlaylistFile(SlotFilePath(start.path(), Form1->VisibleTab()), read, nullptr));
-        EXPECT_EQ(read.Count, 1);
+        EXPECT_EQ(ReadFileBytes(pl1), std::string(kPlaylistMagic) + "\r\n" + std::string(kEmptyPlaylistLine) + "\r\n");
         return;
     }
     }
@@ -315,6 +342,39 @@ TEST_F(DamagedFilesStart, AreKeptAsBadBeforeTheExitWritesOverThem) {
     EXPECT_EQ(Form1->Model.Slot(TPlaylistTab::PL2).List.Count, 1);  // read despite its mark
     EXPECT_EQ(bad(start / files[3].first), files[3].second);
     EXPECT_EQ(ReadEqFile(start / files[3].first), TEqValues{});
+}
+
+namespace {
+
+// Each slot file holds one track more than a playlist takes.
+class OverfullSlotsStart : public SavedStateTest {
+protected:
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.O_Run_Playlist = kRunPlaylistCurrent;
+        std::vector<std::pair<std::string, std::string>> files = {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+        for (TPlaylistTab tab : {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2}) {
+            std::string text = std::string(kPlaylistMagic) + "\r\nNoEmptyPlayList\r\n0\r\n0\r\n0\r\n";
+            for (int32_t k = 0; k <= kMaxPlaylistTracks; ++k) text += "a endart \r\n";
+            files.emplace_back("PlayLists/" + std::string(SlotFileName(tab)), std::move(text));
+        }
+        return files;
+    }
+};
+
+}  // namespace
+
+TEST_F(OverfullSlotsStart, EverySlotStopsAtTheMostTracksAndIsKeptAsBad) {
+    for (const auto& [name, bytes] : Files()) {
+        if (!name.ends_with(".spl")) continue;
+        SCOPED_TRACE(name);
+        const TPlaylistTab tab = name.ends_with("PL1.spl") ? TPlaylistTab::PL1
+                                 : name.ends_with("CD.spl") ? TPlaylistTab::CD
+                                                            : TPlaylistTab::PL2;
+        EXPECT_EQ(Form1->Model.Slot(tab).List.Count, kMaxPlaylistTracks);
+        EXPECT_TRUE(ReadFileBytes(start / (name + ".bad")) == bytes) << "not kept whole before the exit";
+    }
+    EXPECT_EQ(Form1->List().Count, kMaxPlaylistTracks);
 }
 
 // ---- Reads that fail at start
