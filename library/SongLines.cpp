@@ -103,7 +103,8 @@ std::vector<std::string> SplitSongLine(std::string_view line, std::span<const st
 }
 
 bool HoldsField(std::string_view line, std::span<const std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [line](std::string_view word) { return line.find(word) != line.npos; });
+    return std::any_of(words.begin(), words.end(),
+                       [line](std::string_view word) { return line.find(word) != line.npos; });
 }
 
 bool HoldsSongField(std::string_view line) { return HoldsField(line, kSongSeparators); }

@@ -240,7 +240,8 @@ TEST(TagJob, AddModeReadsOnlyTheLibraryLinesThatHoldAField) {
     EXPECT_EQ(run.Job().GetPrevFileCount(), 1);
     EXPECT_EQ(run.Recorder().texts[ArtistCounter], "1");  // Kino is new, Old was there
     const std::string song = ReadFileBytes(run.Library() / "allsong.sft");
-    EXPECT_EQ(ReadFileBytes(run.Library() / "path.san"), "/old.mp3\r\n" + (run.Music() / "song0.mp3").string() + "\r\n");
+    EXPECT_EQ(ReadFileBytes(run.Library() / "path.san"),
+              "/old.mp3\r\n" + (run.Music() / "song0.mp3").string() + "\r\n");
     EXPECT_EQ(std::count(song.begin(), song.end(), '\n'), 2) << song;
     EXPECT_NE(song.find(old + "\r\n"), std::string::npos) << song;
 }
@@ -259,7 +260,8 @@ TEST(TagJob, AddModeOverAFloodOfEmptyLinesTakesLittleMemory) {
         });
     };
     const long baseline = peakKibAdding();
-    for (const char* file : {"path.san", "allsong.sft"}) testsupport::AppendRepeated(run.Library() / file, "\r\n", size_t(1) << 20);
+    for (const char* file : {"path.san", "allsong.sft"})
+        testsupport::AppendRepeated(run.Library() / file, "\r\n", size_t(1) << 20);
     const long peak = peakKibAdding();
     ASSERT_GT(baseline, 0);
     ASSERT_GT(peak, 0);

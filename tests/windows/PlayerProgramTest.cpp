@@ -279,7 +279,8 @@ TEST_F(InstalledPlayerTest, FloodsOfEmptyLinesInTheFilesReadAtStartTakeLittleMem
         testsupport::AppendRepeated(folder / "Lang" / "english" / file, "\n", size_t(2) << 20);
     const long peak = testsupport::PeakKibOfCommand(PlayerIn(folder.path(), script, "flood"));
     ASSERT_GT(peak, 0) << testsupport::ReadFileBytes(folder / "flood.err");
-    EXPECT_LT(peak - baseline, 8 * 1024) << "KiB more for 4 MiB of empty lines in the artist index and 2 MiB in each language file";
+    EXPECT_LT(peak - baseline, 8 * 1024)
+        << "KiB more for 4 MiB of empty lines in the artist index and 2 MiB in each language file";
     const std::string panel = LineStarting(testsupport::ReadFileBytes(folder / "flood.out"), "TForm1.ListBox2:");
     EXPECT_NE(panel.find(" Count=1 "), std::string::npos) << panel;  // the one artist, and no empty rows
 }

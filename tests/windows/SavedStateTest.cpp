@@ -404,8 +404,9 @@ protected:
         eqBytes = ReadFileBytes(EqFile());
         SetReadFaultHook([](const fs::path& file, uint64_t offset) {
             const fs::path name = file.filename();
-            if ((name == SlotFileName(TPlaylistTab::PL1) && offset > 0) || name == kDefaultEqFileName || name == "ArtName.san")
-                throw std::bad_alloc();
+            const bool failing = (name == SlotFileName(TPlaylistTab::PL1) && offset > 0) ||
+                                 name == kDefaultEqFileName || name == "ArtName.san";
+            if (failing) throw std::bad_alloc();
         });
     }
     void TearDown() override {
