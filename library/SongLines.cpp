@@ -360,19 +360,27 @@ std::vector<std::string> SplitSongLine(std::string_view line, std::span<const st
     return fields;
 }
 
+bool HoldsField(std::string_view line, std::span<const std::string_view> words) {
+    TWordPlaces places;
+    if (places.Find(line, words)) return places.HoldsAny(line, words);
+    return std::any_of(words.begin(), words.end(),
+                       [line](std::string_view word) { return FindWord(line, word) != std::string_view::npos; });
+}
+
+bool HoldsSongField(std::string_view line) { return HoldsField(line, kSongSeparators); }
+
+// A line without a word splits into empty fields only, so only an empty row needs the look.
+std::optional<TSongRow> SongRowOf(std::string_view line) {
+    TSongRow row = TSongRow::FromLine(line);
+    if (row.Empty() && !HoldsSongField(line)) return std::nullopt;
+    return row;
+}
+
 void SetSongRow(masTag& table, size_t row, std::span<const std::string> values) {
     if (row >= table.size() || values.size() > kSongColumnCount) return;
     TColumnTexts columns = table[row].Columns();
     std::copy(values.begin(), values.end(), columns.begin());
     table[row] = TSongRow::OfBytes(PackColumns(columns));
-}
-
-bool HoldsSongWord(std::string_view line) {
-    TWordPlaces places;
-    if (places.Find(line, kSongSeparators)) return places.HoldsAny(line, kSongSeparators);
-    for (std::string_view word : kSongSeparators)
-        if (FindWord(line, word) != std::string_view::npos) return true;
-    return false;
 }
 
 std::string_view SongArtist(std::string_view line) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,12 +108,17 @@ void SplitSongLineViews(std::string_view line, std::span<const std::string_view>
 std::vector<std::string> SplitSongLine(std::string_view line, std::span<const std::string_view> words,
                                        size_t n);
 
+// Whether a line holds any field, that is one of the words: a line without any splits into
+// nothing but empty fields, and no reader makes a row of it.
+bool HoldsField(std::string_view line, std::span<const std::string_view> words);
+// The same with the twelve song words.
+bool HoldsSongField(std::string_view line);
+// What the song readers make of a line: its row, or none when it holds no field.
+std::optional<TSongRow> SongRowOf(std::string_view line);
+
 // Stores values into columns 0..n-1 of an existing row; other columns and rows are not touched.
 // A row outside the table, or more values than columns, changes nothing.
 void SetSongRow(masTag& table, size_t row, std::span<const std::string> values);
-
-// Whether any of the twelve separator words stands anywhere in the line.
-bool HoldsSongWord(std::string_view line);
 
 // The artist of a song line: the text before its first " endart " (empty when it has none).
 std::string_view SongArtist(std::string_view line);

@@ -1,6 +1,7 @@
 #include "windows/PanelTables.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -99,12 +100,13 @@ void ResetPanelTables() {
     DragSourceKind = PanelPressedLine = SongHoverLine = PlaylistHoverLine = 0;
 }
 
-bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& count) {
+bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& count, int32_t maxRows) {
     count = 0;
     TTextLineReader reader;
     if (!reader.Open(file)) return false;
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (count < maxRows && reader.ReadLine(line)) {
+        if (!HoldsArtistIndexField(line)) continue;
         const int32_t k = count + 1;
         EnsureRows(rows, k, std::max<int32_t>(k + 2, int32_t(rows.size()) * 2));
         const TArtistIndexEntry entry = SplitArtistIndexLine(line);
@@ -114,19 +116,22 @@ bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& c
     return true;
 }
 
-void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file) {
+void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file,
+                  int32_t maxRows) {
     rows.resize(size_t(std::max(capacity, 2)));
     count = 0;
     TTextLineReader reader;
     if (file.filename().empty() || !reader.Open(file)) return;
     std::string_view line;
-    while (reader.ReadLine(line)) {
+    while (count < maxRows && reader.ReadLine(line)) {
+        std::optional<TSongRow> row = SongRowOf(line);
+        if (!row) continue;
         const int32_t k = count + 1;
         if (k + 2 > capacity) {
             capacity = k + 10;
             rows.resize(size_t(capacity));
         }
-        rows[size_t(k)] = TSongRow::FromLine(line);
+        rows[size_t(k)] = std::move(*row);
         count = k;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/win/Conversions.h"
 #include "platform/win/FileSystem.h"
@@ -53,9 +54,8 @@ void ReadSongs(TTextLineReader& reader, TPlist& list, TBodyRead& read) {
     size_t sampleBytes = 0;
     while (reader.ReadLine(line)) {
         ++lines;
-        TSongRow row = TSongRow::FromLine(line);
-        // A line without any separator word reads as no field at all (an empty row): it is no track.
-        if (k == read.maxTracks || (row.Empty() && !HoldsSongWord(line))) {
+        std::optional<TSongRow> row = SongRowOf(line);
+        if (k == read.maxTracks || !row) {
             read.damaged = true;
             if (k == read.maxTracks) break;  // the most a playlist holds
             continue;
@@ -68,7 +68,7 @@ void ReadSongs(TTextLineReader& reader, TPlist& list, TBodyRead& read) {
                 rows.reserve(std::min(EstimatedRows(read.fileBytes, k, sampleBytes), read.maxTracks + kSpareRows));
         }
         if (rows.size() < k + kSpareRows) rows.resize(k + kSpareRows);
-        rows[k] = std::move(row);
+        rows[k] = std::move(*row);
     }
     rows.resize(k + kSpareRows);
     std::fill(rows.begin() + static_cast<std::ptrdiff_t>(k) + 1, rows.end(), TSongRow{});

@@ -150,7 +150,7 @@ TEST(SongLines, SplitGivesTheLiteralRulesFieldsForAnyLine) {
         ASSERT_EQ(row[scSpare], "");
         bool holds = false;
         for (std::string_view word : kSongSeparators) holds = holds || line.find(word) != std::string::npos;
-        ASSERT_EQ(HoldsSongWord(line), holds) << line;
+        ASSERT_EQ(HoldsSongField(line), holds) << line;
         ASSERT_EQ(SplitSongLine(line, indexWords, 2), LiteralSplit(line, indexWords)) << line;
     }
 }
