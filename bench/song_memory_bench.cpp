@@ -77,10 +77,8 @@ void PanelSongMemory(benchmark::State& state) {
     double perSong = 0, meanLine = 0;
     for (auto _ : state) {
         const double before = MedianPeakBytes(start, choose + "dump TForm1.ListBox4\nquit\n", until);
-        // Every title has two words or more, so a blank finds every song. The first character
-        // typed into the line that has no focus yet reaches it twice: one goes again.
-        const std::string search = "type TForm1.CmdSearch  \nkey TForm1.CmdSearch backspace\n";
-        const double after = MedianPeakBytes(start, choose + search + "dump TForm1.ListBox4\nquit\n",
+        // Every title has two words or more, so a blank finds every song.
+        const double after = MedianPeakBytes(start, choose + "type TForm1.CmdSearch  \ndump TForm1.ListBox4\nquit\n",
                                              "Count=" + std::to_string(songlibrary::kSongs));
         perSong = (after - before) / songlibrary::kSongs;
         meanLine = double(fs::file_size(library / kAllSongsFile)) / songlibrary::kSongs;
