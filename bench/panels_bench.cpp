@@ -100,7 +100,7 @@ BENCHMARK(BM_SelectArtist)->Unit(benchmark::kMillisecond);
 void BM_SongSortMenu(benchmark::State& state) {
     Windows();
     SongRows.assign(kSearchRows + 2, TSongRow{});
-    for (int k = 1; k <= kSearchRows; ++k) SongRows[size_t(k)] = TSongRow::FromLine(SongLine(ArtistName(k % 100), k));
+    for (int k = 1; k <= kSearchRows; ++k) SongRows[size_t(k)] = SplitSongRow(SongLine(ArtistName(k % 100), k));
     SongCount = kSearchRows;
     AlbumSongCount = 0;
     FillSongBox(SongRows, SongCount);

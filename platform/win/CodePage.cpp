@@ -196,29 +196,29 @@ bool IsCyrillicLetter(char32_t c) { return c >= 0x0410 && c <= 0x044F; }
 
 namespace {
 
-// Maps the valid runs of text through ICU; invalid bytes stay as they are. A run of characters
-// that the mapper maps one by one as ICU would (ASCII, and for lower case the basic Cyrillic
-// block) is mapped here, which is many times faster.
+// Maps the valid runs of text through ICU; invalid bytes stay as they are.
 template <typename Mapper>
 void AppendMappedRuns(std::string& out, std::string_view text, const Mapper& map) {
     out.reserve(out.size() + text.size());
     size_t pos = 0;
     while (pos < text.size()) {
-        const size_t runStart = pos, outStart = out.size();
-        bool simple = true;
+        size_t runStart = pos;
+        bool ascii = true;
         while (pos < text.size()) {
             size_t before = pos;
             char32_t cp = Utf8Next(text, pos);
             if (cp == kInvalidCodePoint) { pos = before; break; }
-            if (simple && map.simple(cp)) AppendUtf8(out, map.mapSimple(cp));
-            else simple = false;
+            if (cp >= 0x80) ascii = false;
         }
-        if (!simple) {
-            out.resize(outStart);
-            std::string_view run = text.substr(runStart, pos - runStart);
-            icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
-            map.unicode(u);
-            u.toUTF8String(out);
+        std::string_view run = text.substr(runStart, pos - runStart);
+        if (!run.empty()) {
+            if (ascii && map.plainAscii()) {
+                for (char c : run) out += map.ascii(c);
+            } else {
+                icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
+                map.unicode(u);
+                u.toUTF8String(out);
+            }
         }
         if (pos < text.size()) out += text[pos++];  // the invalid byte itself
     }
@@ -231,20 +231,33 @@ std::string MapValidRuns(std::string_view text, const Mapper& map) {
     return out;
 }
 
-bool IsAscii(char32_t c) { return c < 0x80; }
-// U+0400..U+040F lower to U+0450..U+045F, U+0410..U+042F to U+0430..U+044F; no locale tailors them.
-bool IsBasicCyrillic(char32_t c) { return c >= 0x400 && c <= 0x45F; }
-char32_t LowerSimple(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    return c;
-}
+struct Upper {
+    bool plainAscii() const { return true; }
+    char ascii(char c) const { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+    void unicode(icu::UnicodeString& u) const { u.toUpper(icu::Locale::getRoot()); }
+};
+struct Lower {
+    bool plainAscii() const { return true; }
+    char ascii(char c) const { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+    void unicode(icu::UnicodeString& u) const { u.toLower(icu::Locale::getRoot()); }
+};
 
-// Lower case written byte for byte over a text of ASCII and basic Cyrillic alone, whose letters
-// keep their lengths; false where another character or an invalid byte stands (out is then
-// garbage, to be written again).
-bool LowerSimpleText(std::string_view text, char* out) {
+// A locale's lower case; ASCII takes the plain path only where the locale maps it as root does
+// (Turkish lowers I to a dotless i).
+struct LocaleLower {
+    icu::Locale locale;
+    bool asciiAsRoot = true;
+    bool plainAscii() const { return asciiAsRoot; }
+    char ascii(char c) const { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+    void unicode(icu::UnicodeString& u) const { u.toLower(locale); }
+};
+
+// The lower case of a text of ASCII and basic Cyrillic letters alone, written byte for byte, as
+// their lower case keeps their lengths: A-Z to a-z, U+0410..U+042F to U+0430..U+044F, U+0400..U+040F
+// to U+0450..U+045F, as ICU lowers them wherever ASCII lowers as in root (no locale tailors the
+// Cyrillic letters). False where another character or an invalid byte stands; out is then to be
+// written again.
+bool LowerPlainText(std::string_view text, char* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0, n = text.size(); i < n;) {
         const unsigned char c = in[i];
@@ -253,34 +266,24 @@ bool LowerSimpleText(std::string_view text, char* out) {
             continue;
         }
         if ((c != 0xD0 && c != 0xD1) || i + 1 == n || (in[i + 1] & 0xC0) != 0x80) return false;
-        const char32_t cp = LowerSimple(char32_t(c & 0x1F) << 6 | (in[i + 1] & 0x3F));
+        char32_t cp = char32_t(c & 0x1F) << 6 | (in[i + 1] & 0x3F);  // U+0400..U+047F
         if (cp > 0x45F) return false;
+        if (cp <= 0x40F) cp += 0x50;
+        else if (cp <= 0x42F) cp += 0x20;
         out[i++] = char(0xC0 | (cp >> 6));
         out[i++] = char(0x80 | (cp & 0x3F));
     }
     return true;
 }
 
-struct Upper {
-    bool simple(char32_t c) const { return IsAscii(c); }
-    char32_t mapSimple(char32_t c) const { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-    void unicode(icu::UnicodeString& u) const { u.toUpper(icu::Locale::getRoot()); }
-};
-struct Lower {
-    bool simple(char32_t c) const { return IsAscii(c) || IsBasicCyrillic(c); }
-    char32_t mapSimple(char32_t c) const { return LowerSimple(c); }
-    void unicode(icu::UnicodeString& u) const { u.toLower(icu::Locale::getRoot()); }
-};
-
-// A locale's lower case; the simple characters take the plain path only where the locale maps
-// ASCII as root does (Turkish lowers I to a dotless i).
-struct LocaleLower {
-    icu::Locale locale;
-    bool asRoot = true;
-    bool simple(char32_t c) const { return asRoot && (IsAscii(c) || IsBasicCyrillic(c)); }
-    char32_t mapSimple(char32_t c) const { return LowerSimple(c); }
-    void unicode(icu::UnicodeString& u) const { u.toLower(locale); }
-};
+template <typename Mapper>
+void AppendLowerCase(std::string& out, std::string_view text, const Mapper& lower) {
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    if (lower.plainAscii() && LowerPlainText(text, out.data() + at)) return;
+    out.resize(at);
+    AppendMappedRuns(out, text, lower);
+}
 
 const LocaleLower& LowerFor(std::string_view icuLocale) {
     thread_local std::string name;
@@ -289,7 +292,7 @@ const LocaleLower& LowerFor(std::string_view icuLocale) {
         name = icuLocale;
         lower.locale = name.empty() || name == "root" ? icu::Locale::getRoot() : icu::Locale(name.c_str());
         icu::UnicodeString letters = icu::UnicodeString::fromUTF8("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        lower.asRoot = letters.toLower(lower.locale) == icu::UnicodeString::fromUTF8("abcdefghijklmnopqrstuvwxyz");
+        lower.asciiAsRoot = letters.toLower(lower.locale) == icu::UnicodeString::fromUTF8("abcdefghijklmnopqrstuvwxyz");
     }
     return lower;
 }
@@ -297,7 +300,11 @@ const LocaleLower& LowerFor(std::string_view icuLocale) {
 }  // namespace
 
 std::string Utf8UpperCase(std::string_view text) { return MapValidRuns(text, Upper{}); }
-std::string Utf8LowerCase(std::string_view text) { return MapValidRuns(text, Lower{}); }
+std::string Utf8LowerCase(std::string_view text) {
+    std::string out;
+    AppendLowerCase(out, text, Lower{});
+    return out;
+}
 
 std::string Utf8LowerCase(std::string_view text, std::string_view icuLocale) {
     std::string out;
@@ -306,10 +313,5 @@ std::string Utf8LowerCase(std::string_view text, std::string_view icuLocale) {
 }
 
 void AppendUtf8LowerCase(std::string& out, std::string_view text, std::string_view icuLocale) {
-    const LocaleLower& lower = LowerFor(icuLocale);
-    const size_t at = out.size();
-    out.resize(at + text.size());
-    if (lower.asRoot && LowerSimpleText(text, out.data() + at)) return;
-    out.resize(at);
-    AppendMappedRuns(out, text, lower);
+    AppendLowerCase(out, text, LowerFor(icuLocale));
 }

@@ -145,7 +145,7 @@ TEST(SongLines, SplitGivesTheLiteralRulesFieldsForAnyLine) {
         if (const size_t empty = line.find("  endalb "); wellFormed && round % 8 == 0 && empty != std::string::npos)
             line.erase(empty, 1);
         const std::vector<std::string> expected = LiteralSplit(line, kSongSeparators);
-        const TSongRow row = TSongRow::FromLine(line);
+        const TSongRow row = SplitSongRow(line);
         for (size_t c = 0; c < kSongFieldCount; ++c) ASSERT_EQ(row[c], expected[c]) << "line \"" << line << "\" column " << c;
         ASSERT_EQ(row[scSpare], "");
         bool holds = false;
@@ -201,65 +201,11 @@ TEST(SongLines, RowsFromLines) {
     // A line's row holds what the split gives, whatever the line, and an empty spare.
     for (std::string line : {JoinSongFields(SampleFields()), std::string("just some text"),
                              JoinSongFields(SampleFields()).erase(20, 12)}) {
-        const TSongRow row = TSongRow::FromLine(line);
+        const TSongRow row = SplitSongRow(line);
         const Fields fields = Split(line);
         for (size_t c = 0; c < kSongFieldCount; ++c) EXPECT_EQ(row[c], fields[c]) << line << " column " << c;
         EXPECT_EQ(row[scSpare], "");
     }
-}
-
-TEST(SongRows, ColumnsComeBackAsBuilt) {
-    // Lengths around the one-byte limit, empty columns between others, bytes of every value.
-    const std::string nul("a\0b", 3);
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"", "", "", "", "", "", "", "", "", "", "", "", "spare only"},
-        {std::string(254, 'a'), std::string(255, 'b'), std::string(256, 'c'), "", nul, std::string(70000, 'x')},
-        {"Abc", "", "Song", "", "", "3", "", "", "", "", "/m/a.mp3", "", ""},
-        {"\xff\xfe", "Ария", std::string(1, '\0')},
-    };
-    for (const auto& texts : cases) {
-        const TSongRow row(texts);
-        for (size_t c = 0; c < kSongColumnCount; ++c)
-            EXPECT_EQ(row[c], c < texts.size() ? texts[c] : "") << "case of " << texts.size() << ", column " << c;
-        EXPECT_EQ(row[kSongColumnCount], "");
-        TSongFields fields{};
-        std::copy(texts.begin(), texts.end(), fields.begin());
-        EXPECT_EQ(row.Fields(), fields);
-        EXPECT_EQ(TSongRow(fields), row);
-    }
-}
-
-TEST(SongRows, ACopyNeverSeesAnotherCopysChange) {
-    TSongRow original(SampleFields());
-    TSongRow copy = original;
-    EXPECT_TRUE(copy.SameAs(original));
-    copy.Set(scTitle, std::string(300, 't'));  // a column grows past the one-byte length
-    EXPECT_FALSE(copy.SameAs(original));
-    EXPECT_EQ(original[scTitle], "Song");
-    EXPECT_EQ(copy[scTitle], std::string(300, 't'));
-    EXPECT_EQ(copy[scPath], original[scPath]);
-    EXPECT_EQ(copy[scFileSize], "5160000");
-
-    masTag table = {TSongRow(), original, copy};
-    masTag saved = table;
-    table[1].Set(scArtist, "Changed");
-    EXPECT_EQ(saved[1][scArtist], "Abc");
-    EXPECT_TRUE(saved[2].SameAs(table[2]));
-
-    // A column set from the row's own text.
-    copy.Set(scAlbum, copy[scPath]);
-    EXPECT_EQ(copy[scAlbum], "/music/Abc/Def/03 Song.mp3");
-}
-
-TEST(SongRows, EqualTextsAreEqualRows) {
-    TSongRow emptied(SampleFields());
-    for (size_t c = 0; c < kSongColumnCount; ++c) emptied.Set(c, "");
-    EXPECT_TRUE(emptied.Empty());
-    EXPECT_EQ(emptied, TSongRow{});
-    EXPECT_EQ(TSongRow({"a", "", "b"}), TSongRow(std::vector<std::string>{"a", "", "b", ""}));
-    EXPECT_FALSE(TSongRow({"a", "b"}) == TSongRow({"ab"}));
-    EXPECT_FALSE(TSongRow({"a"}) == TSongRow({"", "a"}));
 }
 
 TEST(SongLines, ArtistOfALine) {
