@@ -12,7 +12,8 @@ void SortByTitle(benchmark::State& state) {
     playlistbench::FillPlaylist(start, songs);
     // Titles in no order, some of them equal.
     for (int32_t k = 1; k <= songs; ++k)
-        start.Rows[size_t(k)].Set(scTitle, "Song " + std::to_string(uint32_t(k) * 2654435761u % uint32_t(songs / 2 + 1)));
+        start.Rows[size_t(k)].Set(scTitle,
+                                  "Song " + std::to_string(uint32_t(k) * 2654435761u % uint32_t(songs / 2 + 1)));
     playlistbench::NullView view;
     TPlaylistModel model(view);
     for (auto _ : state) {

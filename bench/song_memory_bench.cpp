@@ -30,7 +30,8 @@ constexpr TPlaylistTab kTabs[] = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylist
 // The median of the peak resident memory of kRuns runs, in bytes.
 double MedianPeakBytes(const fs::path& start, const std::string& script, const std::string& until) {
     std::vector<long> peaks;
-    for (int run = 0; run < kRuns; ++run) peaks.push_back(playerprocess::RunPlayer(start, script, until).peakResidentKiB);
+    for (int run = 0; run < kRuns; ++run)
+        peaks.push_back(playerprocess::RunPlayer(start, script, until).peakResidentKiB);
     std::sort(peaks.begin(), peaks.end());
     return double(peaks[kRuns / 2]) * 1024.0;
 }

@@ -74,9 +74,11 @@ public:
         constexpr size_t kBlock = 16, kSpan = kBlock + kWordBytes - 1;
         const __m128i firsts = _mm_set1_epi8(first), fourths = _mm_set1_epi8(fourth), lasts = _mm_set1_epi8(last);
         const auto marksAt = [&](size_t at) {
-            const auto bytes = [&](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + offset)); };
-            return unsigned(_mm_movemask_epi8(_mm_and_si128(
-                _mm_and_si128(_mm_cmpeq_epi8(bytes(0), firsts), _mm_cmpeq_epi8(bytes(3), fourths)), _mm_cmpeq_epi8(bytes(7), lasts))));
+            const auto bytes = [&](size_t offset) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + offset));
+            };
+            const __m128i stand = _mm_and_si128(_mm_cmpeq_epi8(bytes(0), firsts), _mm_cmpeq_epi8(bytes(3), fourths));
+            return unsigned(_mm_movemask_epi8(_mm_and_si128(stand, _mm_cmpeq_epi8(bytes(7), lasts))));
         };
         const auto addMarks = [&](size_t at, unsigned marks) {
             for (; marks != 0; marks &= marks - 1)
@@ -100,9 +102,10 @@ public:
     // one before: the line of a well-formed song, whose fields are then what lies between them.
     bool AreTheWordsInOrder(std::string_view line, std::span<const std::string_view> words) const {
         if (count_ != words.size()) return false;
-        for (size_t j = 0; j < count_; ++j)
-            if (Load8(line.data() + places_[j]) != Load8(words[j].data()) || (j > 0 && places_[j] < places_[j - 1] + kWordBytes))
-                return false;
+        for (size_t j = 0; j < count_; ++j) {
+            if (Load8(line.data() + places_[j]) != Load8(words[j].data())) return false;
+            if (j > 0 && places_[j] < places_[j - 1] + kWordBytes) return false;
+        }
         return true;
     }
     uint32_t Place(size_t j) const { return places_[j]; }

@@ -155,7 +155,8 @@ void TForm1::StopPlayback(int32_t withUndo) {
     SetSeekBarPositions(0);
     UnmarkPlayingLine();
     if (list.Current > 0 && list.Current <= list.Count)
-        WriteBoxLine(list.Current - 1, {list.Rows[size_t(list.Current)], list.Current, TSongLineForm::NumberedTitle, {}});
+        WriteBoxLine(list.Current - 1,
+                     {list.Rows[size_t(list.Current)], list.Current, TSongLineForm::NumberedTitle, {}});
     list.Current = 0;
     SetMarqueeText(kIdleMarqueeText);
     ShowStoppedTimes();

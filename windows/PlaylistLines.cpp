@@ -83,7 +83,8 @@ std::string MarqueeTextOf(const TSongRow& row, const std::string& trackLengthTex
     std::string text;
     for (int column : {scArtist, scAlbum, scTitle}) text.append(row[size_t(column)]).append(" - ");
     if (row[scYear] != "0000") text.append(row[scYear]).append(" - ");
-    return text.append(row[scBitRate]).append(" kbps - ").append(trackLengthText).append(" - ").append(row[scChannelMode]);
+    text.append(row[scBitRate]).append(" kbps - ").append(trackLengthText).append(" - ");
+    return text.append(row[scChannelMode]);
 }
 
 std::string PlaylistSizeText(const TPlist& list) {

@@ -248,7 +248,8 @@ void TStrings::SetSorted(bool sorted) {
     for (const Line& line : old)
         lines_.push_back(MakeLine(line.IsMade() ? std::string_view(made = MadeText(line))
                                                 : std::string_view(oldText.data() + line.at, line.size)));
-    std::stable_sort(lines_.begin(), lines_.end(), [this](const Line& a, const Line& b) { return KeyOf(a) < KeyOf(b); });
+    std::stable_sort(lines_.begin(), lines_.end(),
+                     [this](const Line& a, const Line& b) { return KeyOf(a) < KeyOf(b); });
     if (OnChanged) OnChanged();
 }
 

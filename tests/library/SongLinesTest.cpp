@@ -125,8 +125,8 @@ std::vector<std::string> LiteralSplit(std::string_view line, std::span<const std
 
 TEST(SongLines, SplitGivesTheLiteralRulesFieldsForAnyLine) {
     std::vector<std::string> pieces(kSongSeparators.begin(), kSongSeparators.end());
-    for (const char* piece : {" end", "end", " endar", " endartX", " ", "d", "x", "Abc", "Ария", "\xff", "\r", "  endart  ",
-                              " endart endalb ", " enDart ", " endPTH ", " endpth "})
+    for (const char* piece : {" end", "end", " endar", " endartX", " ", "d", "x", "Abc", "Ария", "\xff", "\r",
+                              "  endart  ", " endart endalb ", " enDart ", " endPTH ", " endpth "})
         pieces.emplace_back(piece);
     std::string many;  // more places than a line's one-pass search keeps
     for (int i = 0; i < 70; ++i) many += " endart ";
@@ -146,7 +146,8 @@ TEST(SongLines, SplitGivesTheLiteralRulesFieldsForAnyLine) {
             line.erase(empty, 1);
         const std::vector<std::string> expected = LiteralSplit(line, kSongSeparators);
         const TSongRow row = SplitSongRow(line);
-        for (size_t c = 0; c < kSongFieldCount; ++c) ASSERT_EQ(row[c], expected[c]) << "line \"" << line << "\" column " << c;
+        for (size_t c = 0; c < kSongFieldCount; ++c)
+            ASSERT_EQ(row[c], expected[c]) << "line \"" << line << "\" column " << c;
         ASSERT_EQ(row[scSpare], "");
         bool holds = false;
         for (std::string_view word : kSongSeparators) holds = holds || line.find(word) != std::string::npos;

@@ -84,8 +84,10 @@ TEST(FilterRows, NarrowsItsOwnTableAndFollowsChangedRows) {
         int32_t found = 0;
         FilterRows(changing, 3, scTitle, "ab", kModeStartsWith, out, found, &lowered);
         Strings expected;
-        for (int k = 1; k <= 3; ++k)
-            if (std::string_view(changing[size_t(k)][scTitle]).starts_with("A")) expected.emplace_back(changing[size_t(k)][scTitle]);
+        for (int k = 1; k <= 3; ++k) {
+            const std::string_view text = changing[size_t(k)][scTitle];
+            if (text.starts_with("A")) expected.emplace_back(text);
+        }
         ASSERT_EQ(TitlesOf(out, found), expected) << round;
     }
     // A memo of another column is no memo of this one.

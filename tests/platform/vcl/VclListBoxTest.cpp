@@ -126,7 +126,8 @@ TEST_F(ListBoxTest, MadeLinesReadAsTheirMakerWritesThem) {
     EXPECT_EQ(same.Items().ToVector(), lines.ToVector());
     EXPECT_EQ(plain.Items().ToVector(), lines.ToVector());
     sorted.Items().AddMade(BytesOf("one"), 1);
-    EXPECT_EQ(sorted.Items().ToVector(), (Lines{"0. zero", "1. one", "2. two", std::string(100, char('a' + 2999 % 26))}));
+    const std::string last(100, char('a' + 2999 % 26));
+    EXPECT_EQ(sorted.Items().ToVector(), (Lines{"0. zero", "1. one", "2. two", last}));
 
     // A list turned sorted keeps its made lines' texts.
     lines.SetSorted(true);

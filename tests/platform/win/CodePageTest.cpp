@@ -61,6 +61,7 @@ TEST(CodePage, CaseMappingLeavesInvalidBytesAlone) {
     EXPECT_EQ(Utf8LowerCase("ABBA Ёлка", "ru"), "abba ёлка");
     EXPECT_EQ(Utf8LowerCase("IRMAK İz", "tr"), "ırmak iz");  // the locale's own rules
     EXPECT_EQ(Utf8LowerCase("IRMAK", "root"), "irmak");
+    EXPECT_EQ(Utf8LowerCase("Ж\xff" "Ё", "ru"), "ж\xff" "ё");
 }
 
 // The lower case of the characters mapped without ICU is ICU's, alone and beside others whose
@@ -77,10 +78,12 @@ TEST(CodePage, LowerCaseIsIcusForEveryLocale) {
         AppendUtf8(one, c);
         texts.push_back(one);
     }
-    for (const char* mixed : {"АΣ", "ΣА ", "ИΣ", "IЁ", "İА", "Ѐ\u0301I", "I\u0307Ж", "JЁ\u0300", "ЯΣ.", "ΑΣ Я", "Ё abc ЖΣ"})
+    for (const char* mixed :
+         {"АΣ", "ΣА ", "ИΣ", "IЁ", "İА", "Ѐ\u0301I", "I\u0307Ж", "JЁ\u0300", "ЯΣ.", "ΑΣ Я", "Ё abc ЖΣ"})
         texts.emplace_back(mixed);
     for (const char* locale : {"root", "ru", "lt", "tr", "az", "el", "nl"})
-        for (const std::string& text : texts) ASSERT_EQ(Utf8LowerCase(text, locale), icuLower(text, locale)) << text << " " << locale;
+        for (const std::string& text : texts)
+            ASSERT_EQ(Utf8LowerCase(text, locale), icuLower(text, locale)) << text << " " << locale;
     for (const std::string& text : texts) ASSERT_EQ(Utf8LowerCase(text), icuLower(text, "root")) << text;
     std::string appended = "kept ";
     AppendUtf8LowerCase(appended, "ЁЛКА Σ", "ru");
