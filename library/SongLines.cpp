@@ -15,10 +15,29 @@ constexpr size_t kMissingWordCut = 7;  // characters
 
 bool BreaksLine(char c) { return c == '\r' || c == '\n' || c == '\0' || c == 26; }
 
+uint64_t Load8(const char* data) {
+    uint64_t value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+// Whether the text holds a control character, eight bytes at a time: the usual test for a byte
+// below 32 marks a word exactly when one of its bytes is.
+bool HoldsControl(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const uint64_t eight = Load8(text.data() + i);
+        if ((eight - kOnes * 32) & ~eight & kHighs) return true;
+    }
+    return std::any_of(text.begin() + std::ptrdiff_t(i), text.end(), [](char c) { return uint8_t(c) < 32; });
+}
+
 void AppendField(std::string& line, std::string_view field) {
     size_t start = line.size();
     line += field;
-    std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), BreaksLine, ' ');
+    if (HoldsControl(field))
+        std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), BreaksLine, ' ');
 }
 
 bool AllDigits(std::string_view text) {
@@ -34,12 +53,6 @@ void DropCharacters(std::string_view& text, size_t count) {
     size_t pos = 0;
     for (size_t i = 0; i < count && pos < text.size(); ++i) Utf8Next(text, pos);
     text.remove_prefix(pos);
-}
-
-uint64_t Load8(const char* data) {
-    uint64_t value = 0;
-    std::memcpy(&value, data, sizeof value);
-    return value;
 }
 
 constexpr size_t kWordBytes = sizeof(uint64_t);
@@ -155,7 +168,7 @@ void Split(std::string_view line, std::span<const std::string_view> words, std::
     const bool sifted = places.Find(line, words);
     if (sifted && fields.size() == words.size() && places.AreTheWordsInOrder(line, words)) {
         for (size_t k = 0, start = 0; k < fields.size(); start = places.Place(k++) + kWordBytes)
-            fields[k] = line.substr(start, places.Place(k) - start);
+            fields[k] = std::string_view(line.data() + start, places.Place(k) - start);
         return;
     }
     size_t start = 0;  // of what is left

@@ -1,5 +1,7 @@
 #include "platform/win/CodePage.h"
 
+#include <cstring>
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -258,8 +260,18 @@ struct LocaleLower {
 // Cyrillic letters). False where another character or an invalid byte stands; out is then to be
 // written again.
 bool LowerPlainText(std::string_view text, char* out) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0, n = text.size(); i < n;) {
+        uint64_t eight = 0;
+        if (i + 8 <= n && (std::memcpy(&eight, in + i, 8), (eight & kHighs) == 0)) {
+            // Eight ASCII bytes at once: the high bit of a byte of A ^ B is set for A-Z alone.
+            const uint64_t a = eight + kOnes * (0x80 - 'A'), b = eight + kOnes * (0x80 - 'Z' - 1);
+            eight |= ((a ^ b) & kHighs) >> 2;
+            std::memcpy(out + i, &eight, 8);
+            i += 8;
+            continue;
+        }
         const unsigned char c = in[i];
         if (c < 0x80) {
             out[i++] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);

@@ -62,6 +62,17 @@ TEST(SongLines, LineBreakingCharactersBecomeBlanks) {
     Fields back = Split(JoinSongFields(fields));
     EXPECT_EQ(back[scTitle], "a b c d e");
     EXPECT_EQ(back[scPath], fields[scPath]);
+    // At every place of a field, short or long; other control characters stay.
+    for (char breaking : {'\r', '\n', '\x1a', '\0'})
+        for (size_t at = 0; at < 21; ++at) {
+            std::string title(21, 'x');
+            title[at] = breaking;
+            title[(at + 7) % 21] = '\t';
+            fields[scTitle] = title;
+            std::string expected = title;
+            expected[at] = ' ';
+            EXPECT_EQ(Split(JoinSongFields(fields))[scTitle], expected) << at;
+        }
 }
 
 TEST(SongLines, SplitFollowsTheWordsLiterally) {

@@ -81,6 +81,10 @@ TEST(CodePage, LowerCaseIsIcusForEveryLocale) {
     for (const char* mixed :
          {"АΣ", "ΣА ", "ИΣ", "IЁ", "İА", "Ѐ\u0301I", "I\u0307Ж", "JЁ\u0300", "ЯΣ.", "ΑΣ Я", "Ё abc ЖΣ"})
         texts.emplace_back(mixed);
+    std::string ascii;  // long runs of ASCII, with the neighbours of A-Z
+    for (char c = 1; c > 0; ++c) ascii += c;
+    texts.push_back(ascii);
+    texts.emplace_back("@AZ[`az{ @ABCDEFGHIJKLMNOPQRSTUVWXYZ[ ЁЖИК Ѐ Ѝ abcdefgh АБВГДЕЖЗ XYZ");
     for (const char* locale : {"root", "ru", "lt", "tr", "az", "el", "nl"})
         for (const std::string& text : texts)
             ASSERT_EQ(Utf8LowerCase(text, locale), icuLower(text, locale)) << text << " " << locale;
