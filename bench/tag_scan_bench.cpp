@@ -1,7 +1,9 @@
 // Reading the tags and stream values of a generated library of 2,000 files (MP3 with ID3v2.3 and
 // ID3v1 tags, a quarter of them with a 60 KB picture; Ogg Vorbis; WMA), warm cache, one thread:
-//   Own     the readers as the library scanner calls them, each opening the file itself;
-//   Shared  the same readers sharing one open file and one read of its head and tail;
+//   Own     each reader opening and reading the file by itself (ReadFromFile);
+//   Shared  the readers as the library scanner calls them: one source kept for the whole scan
+//           opens each file (relative to its folder, as the files of a folder come together) and
+//           reads its head and tail once for all of them;
 //   TagLib  FileRef with tags and average audio properties.
 #include <benchmark/benchmark.h>
 
@@ -167,9 +169,9 @@ size_t ScanShared(TReaders& r, const std::string& file) {
     TTagSource& source = r.source;
     if (format == kMp3) {
         if (source.Open(file, TMPEGaudio::kHeadBytes, TMPEGaudio::kTailBytes)) {
-            r.id3v1.ReadFromSource(source);
-            r.id3v2.ReadFromSource(source);
-            r.mpeg.ReadFromSource(source);
+            const bool id3v1Read = r.id3v1.ReadFromSource(source);
+            const bool id3v2Read = r.id3v2.ReadFromSource(source);
+            if (id3v1Read && id3v2Read) r.mpeg.ReadFromSource(source, r.id3v1, r.id3v2);
         }
     } else if (format == kOgg) {
         if (source.Open(file, TOggVorbis::kHeadBytes, TOggVorbis::kTailBytes)) r.ogg.ReadFromSource(source);

@@ -129,6 +129,13 @@ bool TMPEGaudio::ReadFromSource(TTagSource& source) {
     return ReadStream(source);
 }
 
+bool TMPEGaudio::ReadFromSource(TTagSource& source, const TID3v1& id3v1, const TID3v2& id3v2) {
+    ResetData();
+    FID3v1 = id3v1;
+    FID3v2 = id3v2;
+    return ReadStream(source);
+}
+
 bool TMPEGaudio::ReadStream(TTagSource& source) {
     FFileLength = source.Size();
     // Bytes past the end of what was read stay zero.

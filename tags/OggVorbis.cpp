@@ -112,10 +112,11 @@ bool ReadCommentString(TOggPacketReader& packet, std::string& text) {
     uint8_t length[4];
     if (!packet.Read(length, sizeof length)) return false;
     const uint32_t size = LittleEndian32(length);
-    std::array<uint8_t, kStringBytes> held{};
+    std::array<uint8_t, kStringBytes> held;
     const size_t count = std::min<size_t>(size, held.size());
     if (!packet.Read(held.data(), count) || !packet.Skip(size - count)) return false;
-    text = TrimBlanks(std::string_view(reinterpret_cast<const char*>(held.data()), held.size()));
+    // The zero fill after the string would be trimmed away.
+    text = TrimBlanks(std::string_view(reinterpret_cast<const char*>(held.data()), count));
     return true;
 }
 
