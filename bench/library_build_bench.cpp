@@ -1,5 +1,5 @@
 // A full library build, from the music folders to the written library folder, over a generated
-// tree of 5,000, 10,000 and 20,000 small tagged files, warm cache. The whole process runs on one
+// tree of 5,000 to 80,000 small tagged files, warm cache. The whole process runs on one
 // core: the five stages and the GUI thread that takes their reports. Counters: each stage's time,
 // files per second end to end, and the peak resident memory of the process during a build.
 #include <benchmark/benchmark.h>
@@ -153,7 +153,7 @@ void LibraryBuild(benchmark::State& state) {
     state.counters["files_per_s"] = files * iterations / seconds;
     state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(LibraryBuild)->ArgName("files")->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryBuild)->ArgName("files")->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,6 +50,7 @@ void TScaner::ScanTags() {
     if (job.AddMode) ReadLibrarySongs();
     prevFileCount_ = std::min(static_cast<size_t>(std::max(job.GetPrevFileCount(), 0)), paths_->size());
 
+    songs_.reserve(songs_.size() + paths_->size() - prevFileCount_);
     SetProgress(0);
     SetProgressMaximum(static_cast<int64_t>(paths_->size()));
     ShowCount(job.GetFilesCounter(), static_cast<int64_t>(paths_->size() - prevFileCount_));

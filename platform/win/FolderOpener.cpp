@@ -21,7 +21,9 @@ int TFolderOpener::FolderOf(std::string_view folder) {
     }
     if (!tried_) {
         tried_ = true;
-        folderFd_ = ::open(ResolvePath(folder_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+        folderFd_ = ::open(folder_.c_str(), kFlags);
+        if (folderFd_ < 0) folderFd_ = ::open(ResolvePath(folder_).c_str(), kFlags);
     }
     return folderFd_;
 }

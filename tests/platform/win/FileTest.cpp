@@ -210,7 +210,11 @@ TEST(FileNames, MasksIgnoreCase) {
         {"anything", "*.*", true}, {"noext", "*.", true}, {"has.ext", "*.", false},
         {"a.wma", "*.mp3", false}, {"", "*", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+        EXPECT_EQ(TFileMasks({"*.none", c.mask}).MatchesAny(c.name), c.match) << c.name << " " << c.mask;
+    }
+    EXPECT_FALSE(TFileMasks({}).MatchesAny("x.mp3"));
 }
 
 TEST(Folders, SortedListingWithHiddenEntriesAndLinks) {
@@ -227,6 +231,24 @@ TEST(Folders, SortedListingWithHiddenEntriesAndLinks) {
     EXPECT_EQ(names, (std::vector<std::string>{".hidden", "B.mp3", "a.mp3", "b"}));
     EXPECT_EQ(entries[2].size, 5);
     EXPECT_TRUE(entries[3].isFolder);
+
+    // Through a descriptor, as a walk lists: the same entries and kinds.
+    fs::create_symlink(dir / "a.mp3", dir / "c.mp3");
+    fs::create_directory_symlink(dir / "b", dir / "d");
+    ASSERT_TRUE(ListFolder(dir.path(), entries));
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    std::vector<TFolderEntry> walked;
+    ASSERT_TRUE(ListOpenFolder(fd, walked));
+    ::close(fd);
+    ASSERT_EQ(walked.size(), entries.size());
+    for (size_t i = 0; i < walked.size(); ++i) {
+        EXPECT_EQ(walked[i].name, entries[i].name);
+        EXPECT_EQ(walked[i].isFolder, entries[i].isFolder) << walked[i].name;
+        EXPECT_EQ(walked[i].isLink, entries[i].isLink) << walked[i].name;
+        if (walked[i].isFolder) {
+            EXPECT_EQ(walked[i].inode, entries[i].inode) << walked[i].name;
+        }
+    }
 
     std::vector<TFolderEntry> inner;
     ASSERT_TRUE(ListFolder(dir / "b", inner));
