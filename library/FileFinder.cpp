@@ -23,6 +23,9 @@ bool IsDriveRoot(const std::string& folder) {
            folder.find_first_not_of("\\/", 2) == std::string::npos;
 }
 
+// A line break in a name would split the line that holds its path in the library's files.
+bool HoldsLineBreak(std::string_view name) { return name.find_first_of("\r\n") != std::string_view::npos; }
+
 // The kernel's own folders, never walked from a drive root.
 bool IsPseudoFolder(const std::string& path) {
     return path == "/proc" || path == "/sys" || path == "/dev" || path == "/run";
@@ -43,12 +46,13 @@ void TFileFinder::FindFiles() {
     prevFileCount_ = paths_.size();
     job.SetPrevFileCount(static_cast<int32_t>(prevFileCount_));
 
-    for (const std::string& file : JobFiles()) paths_.push_back(file);
+    for (const std::string& file : JobFiles())
+        if (!HoldsLineBreak(file)) paths_.push_back(file);
     const std::vector<std::string> folders = JobFolders();
     masks_.emplace(JobMasks());
     for (const std::string& folder : folders) {
         Look();
-        if (!folder.empty()) SearchFolder(ResolvePath(folder).string(), IsDriveRoot(folder));
+        if (!folder.empty() && !HoldsLineBreak(folder)) SearchFolder(ResolvePath(folder).string(), IsDriveRoot(folder));
     }
     if (job.AddMode) DropRepeatedPaths();
     JobFiles() = std::move(paths_);
@@ -84,6 +88,7 @@ void TFileFinder::WalkFolder(int folderFd, std::string folder, std::optional<uin
     if (folder.back() != '/') folder += '/';
     for (const TFolderEntry& entry : entries) {
         Look();
+        if (HoldsLineBreak(entry.name)) continue;  // passed over as if it could not be read
         if (entry.isFolder) {
             const std::string path = folder + entry.name;
             if (ownDevice && (entry.device != *ownDevice || IsPseudoFolder(path))) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The first stage of a library build job: the paths of the music files. In add mode the
 // library's own paths come first; then the files handed to the job, then every file below the
-// job's folders whose name matches one of its masks.
+// job's folders whose name matches one of its masks. A path with a line break (CR or LF) in any
+// of its names is passed over.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -91,6 +91,18 @@ TEST(LibraryBuild, ALibraryWithoutSongsHasEmptyFiles) {
                                               {"ArtName.san", ""}, {"Artist1.sft", ""}, {"allsong.sft", ""}, {"path.san", notes + "\r\n"}}));
 }
 
+TEST(LibraryBuild, AFileWithALineBreakInItsPathStaysOutOfTheLibrary) {
+    TJobRun run;
+    const std::string good = Put(run.Music() / "good.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Good", "1988", "", 1}));
+    Put(run.Music() / "two\nlines.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Split", "1988", "", 2}));
+    Put(run.Music() / "cr\r" / "in.ogg", musicfiles::Ogg(TTags{"Kino", "Album", "Return", "1988", "", 3}));
+    Build(run);
+    const std::string line = "Kino endart Album endalb Good endtit 1988 endyer  endgen 1 endtrk 128 endbit 261 enddur "
+                             "44100 endsmr Joint Stereo endchm " + good;
+    EXPECT_EQ(testsupport::ReadFileBytes(run.Library() / "allsong.sft"), Lines({line}));
+    EXPECT_EQ(testsupport::ReadFileBytes(run.Library() / "path.san"), Lines({(run.Music() / "good.mp3").string()}));
+}
+
 TEST(LibraryBuild, MergingIsWhatJoinsSpellingsInTheIndex) {
     for (bool merge : {true, false}) {
         TJobRun run;
