@@ -39,6 +39,9 @@ public:
     int64_t ReadAt(int64_t offset, void* out, size_t count);
     // True when all count bytes were there.
     bool ReadExact(int64_t offset, void* out, size_t count);
+    // The count bytes from offset on where the source holds them already, else nullptr (also
+    // when the file ends before them). Valid until the next read or open.
+    const uint8_t* Peek(int64_t offset, size_t count) const;
 
 private:
     struct TWindow {
