@@ -7,8 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -84,8 +83,8 @@ void MoveSubFolders(const fs::path& from, const fs::path& to, bool keepTaken) {
     }
 }
 
-// Removes whole folders one after another on a thread of its own, at idle priority. At exit it
-// stops between two entries; what is left goes the next time the library is opened.
+// Removes whole folders one after another on a thread of its own, at the lowest priority. At exit
+// it stops between two entries; what is left goes the next time the library is opened.
 class TTrashRemover {
 public:
     static TTrashRemover& Instance() {
@@ -117,9 +116,8 @@ private:
     TTrashRemover() = default;
 
     void Run() {
-        // Removing waits for a moment when nothing else wants the processor.
-        const sched_param idle{};
-        ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle);
+        // Removing yields to everything else, as the idle priority of the stages does.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
