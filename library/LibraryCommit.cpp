@@ -238,7 +238,8 @@ void TLibraryStaging::Commit() {
     struct stat st {};
     if (::stat(folder_.c_str(), &st) == 0) ::chmod(staging_.c_str(), st.st_mode & 07777);
     MoveSubFolders(folder_, staging_, false);  // one named as a library file fails the commit
-    SyncFolder(staging_);
+    // The files' data is on disk; the file system's journal takes their names there before the
+    // renames below, so no sync of the staging folder is needed.
     // From here a killed build has left a whole new library.
     const fs::path complete = CompleteOf(folder_);
     if (::rename(staging_.c_str(), complete.c_str()) != 0) ThrowFileError(errno, staging_);
