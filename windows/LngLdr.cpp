@@ -165,7 +165,7 @@ void ApplyRow(TForm& form, const TLangRow& row, const std::string& text) {
 
 // Reads the file first, so a file that cannot be opened changes nothing.
 void Apply(TForm& form, const std::string& fileName, std::span<const TLangRow> rows) {
-    const TmasRab lines = ReadLangLines(fileName);
+    const TmasRab lines = ReadLangLines(fileName, rows.size());
     for (size_t k = 1; k <= rows.size(); ++k) ApplyRow(form, rows[k - 1], LangEntry(lines, k));
 }
 

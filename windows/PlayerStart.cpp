@@ -1,6 +1,10 @@
 #include "windows/PlayerStart.h"
 
+#include <exception>
+#include <functional>
+
 #include "windows/BadFile.h"
+#include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
 #include "windows/LibraryPanels.h"
@@ -21,11 +25,27 @@ constexpr int kHintPause = 1000;
 constexpr int kHintHidePause = 10000;
 constexpr TPlaylistTab kTabs[] = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
 
+// A reader at start that throws (memory runs out on a huge line) must not end the start: the
+// failure is shown as a handler's would be, and the start goes on.
+bool ReadAtStart(const std::function<void()>& read) {
+    try {
+        read();
+        return true;
+    } catch (...) {
+        Application.HandleException(std::current_exception());
+        return false;
+    }
+}
+
 // A slot file that does not read whole is kept before the exit writes over it.
 void LoadSlotFile(TPlaylistModel& model, TPlaylistTab tab) {
     const std::filesystem::path file = SlotFilePath(AppDir, tab);
+    TMasPLayList& list = model.Slot(tab).List;
     bool damaged = false;
-    model.LoadPlaylistFile(model.Slot(tab).List, file, &damaged);
+    if (!ReadAtStart([&] { model.LoadPlaylistFile(list, file, &damaged); })) {
+        list = TMasPLayList{};
+        damaged = true;
+    }
     if (damaged) KeepBadFile(file);
 }
 
@@ -46,20 +66,20 @@ void StartPlayer() {
     Application.HintPause = kHintPause;
     Application.HintHidePause = kHintHidePause;
     Application.OnShowHint = ShowHintHandler;
-    LoadConfig(std::string(kConfigFileName));
+    ReadAtStart([] { LoadConfig(std::string(kConfigFileName)); });
     LoadPlaylistsAtStart();
-    LoadArtistList();
+    ReadAtStart(LoadArtistList);
 }
 
 void LoadPlaylistsAtStart() {
-    LoadEqualizerGains();
+    if (!ReadAtStart(LoadEqualizerGains)) KeepBadFile(SystemFilePath(AppDir, EqFileName));
     TPlaylistModel& model = Form1->Model;
     const TPlaylistTab visible = Form1->VisibleTab();
     const int32_t option = SorvekPreferences->O_Run_Playlist->ItemIndex();
     model.SlotFilesUnread = option == kRunPlaylistEmpty;
     if (option != kRunPlaylistEmpty) {
         for (TPlaylistTab tab : kTabs) LoadSlotFile(model, tab);
-        PrepareCdSlot(true);
+        ReadAtStart([] { PrepareCdSlot(true); });
         CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
         Form1->ClearPlaylistBoxes();
         Form1->FillPlaylistBox(0, 1, model.List().Count);
@@ -74,6 +94,7 @@ void LoadPlaylistsAtStart() {
     // Switching to a tab whose slot has a current track plays it again.
     for (TPlaylistTab tab : kTabs)
         if (model.Slot(tab).List.Current != 0) model.Slot(tab).List.State = kStatePlaying;
+    Form1->ShowLoadedTimes();
     CreateSyncThread();
     if (model.List().Current != 0 && model.List().State != kStateStopped) SyncThread->Wake();
 }
