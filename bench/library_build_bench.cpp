@@ -153,7 +153,15 @@ void LibraryBuild(benchmark::State& state) {
     state.counters["files_per_s"] = files * iterations / seconds;
     state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(LibraryBuild)->ArgName("files")->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryBuild)
+    ->ArgName("files")
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,9 +77,10 @@ void MoveSubFolders(const fs::path& from, const fs::path& to, bool keepTaken) {
     ListFolder(from, entries);
     for (const TFolderEntry& entry : entries) {
         if (!entry.isFolder || entry.isLink) continue;
-        if (::renameat2(AT_FDCWD, (from / entry.name).c_str(), AT_FDCWD, (to / entry.name).c_str(), RENAME_NOREPLACE) != 0 &&
+        const fs::path source = from / entry.name, target = to / entry.name;
+        if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0 &&
             !(keepTaken && errno == EEXIST))
-            ThrowFileError(errno, from / entry.name);
+            ThrowFileError(errno, source);
     }
 }
 

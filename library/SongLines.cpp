@@ -56,7 +56,8 @@ void JoinSongFieldsInto(std::string& line, std::span<const std::string> fields) 
     size_t count = std::min(fields.size(), kSongFieldCount);
     // Lines are kept by the ten thousand: one allocation of the right size, not a doubling one.
     size_t length = 0;
-    for (size_t k = 0; k < kSongFieldCount; ++k) length += (k < count ? fields[k].size() : 0) + kSongSeparators[k].size();
+    for (size_t k = 0; k < kSongFieldCount; ++k)
+        length += (k < count ? fields[k].size() : 0) + kSongSeparators[k].size();
     line.reserve(length);
     for (size_t k = 0; k < count; ++k) {
         AppendField(line, fields[k]);

@@ -119,8 +119,9 @@ int64_t TTagSource::ReadAt(int64_t offset, void* out, size_t count) {
 const uint8_t* TTagSource::Peek(int64_t offset, size_t count) const {
     if (!open_ || offset < 0 || offset + static_cast<int64_t>(count) > size_) return nullptr;
     if (fd_ < 0) return reinterpret_cast<const uint8_t*>(memory_.data()) + offset;
+    const int64_t end = offset + static_cast<int64_t>(count);
     for (const TWindow* window : {&head_, &tail_, &moving_})
-        if (offset >= window->offset && offset + static_cast<int64_t>(count) <= window->offset + static_cast<int64_t>(window->length))
+        if (offset >= window->offset && end <= window->offset + static_cast<int64_t>(window->length))
             return window->bytes.get() + (offset - window->offset);
     return nullptr;
 }

@@ -154,7 +154,8 @@ std::string LegacyToUtf8(std::string_view bytes) {
     const LegacyDecoder& d = Decoder();
     if (!d.singleByte) return IconvDecode(d.name, bytes);
     // Most tags are plain ASCII, which every single-byte page keeps.
-    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const auto high =
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     std::string out(bytes.begin(), high);
     if (high == bytes.end()) return out;
     out.reserve(bytes.size() * 2);

@@ -93,7 +93,8 @@ TEST(LibraryBuild, ALibraryWithoutSongsHasEmptyFiles) {
 
 TEST(LibraryBuild, AFileWithALineBreakInItsPathStaysOutOfTheLibrary) {
     TJobRun run;
-    const std::string good = Put(run.Music() / "good.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Good", "1988", "", 1}));
+    const std::string good =
+        Put(run.Music() / "good.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Good", "1988", "", 1}));
     Put(run.Music() / "two\nlines.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Split", "1988", "", 2}));
     Put(run.Music() / "cr\r" / "in.ogg", musicfiles::Ogg(TTags{"Kino", "Album", "Return", "1988", "", 3}));
     Build(run);

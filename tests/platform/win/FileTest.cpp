@@ -299,7 +299,8 @@ TEST(Folders, TheFolderOpenerFindsEachFileAsResolvePathDoes) {
     TempDir dir;
     fs::create_directories(dir / "Music" / "Album");
     fs::create_directories(dir / "Other");
-    for (const char* name : {"One.mp3", "Two.mp3", "Three.mp3", "Gone.mp3"}) WriteFileBytes(dir / "Music" / "Album" / name, name);
+    for (const char* name : {"One.mp3", "Two.mp3", "Three.mp3", "Gone.mp3"})
+        WriteFileBytes(dir / "Music" / "Album" / name, name);
     WriteFileBytes(dir / "Other" / "x.mp3", "x");
     SetCaseInsensitiveRoot(dir.path());
     SetDriveFolderResolver([&](char letter) -> std::optional<fs::path> {
