@@ -1,7 +1,8 @@
 #pragma once
 // Opening many files of the same folders, as a scan does: once a second file of a folder is
 // opened, the folder stays open, and its files are opened relative to it so that only their own
-// names are looked up. A file is found as ResolvePath finds it.
+// names are looked up. A file is found as ResolvePath finds it; a folder moved while its files
+// are being opened is still read where it went.
 #include <string>
 #include <string_view>
 
