@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fileref.h>
@@ -227,8 +228,10 @@ public:
             double rate[3] = {};
             for (int m = 0; m < 3; ++m) rate[m] = rates_[std::string("TagScan/") + kMethods[m] + "/" + format];
             if (rate[2] <= 0) continue;
-            std::printf("%-8s %14.0f %14.0f %14.0f %12.2f %12.2f\n", format, rate[0], rate[1], rate[2],
-                        rate[0] / rate[2], rate[1] / rate[2]);
+            // The scanner's goal: six times TagLib over the whole library, four times in each format.
+            const bool all = std::string_view(format) == "all";
+            std::printf("%-8s %14.0f %14.0f %14.0f %12.2f %12.2f  (goal at least %d)\n", format, rate[0], rate[1],
+                        rate[2], rate[0] / rate[2], rate[1] / rate[2], all ? 6 : 4);
         }
     }
 

@@ -93,7 +93,7 @@ int64_t TTagSource::WindowStart(int64_t offset, size_t count) const {
     return offset;
 }
 
-int64_t TTagSource::ReadAt(int64_t offset, void* out, size_t count) {
+int64_t TTagSource::ReadBeyondHead(int64_t offset, void* out, size_t count) {
     if (!open_ || offset < 0) return -1;
     if (offset >= size_ || count == 0) return 0;
     const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), size_ - offset));
@@ -126,6 +126,3 @@ const uint8_t* TTagSource::Peek(int64_t offset, size_t count) const {
     return nullptr;
 }
 
-bool TTagSource::ReadExact(int64_t offset, void* out, size_t count) {
-    return ReadAt(offset, out, count) == static_cast<int64_t>(count);
-}

@@ -5,6 +5,7 @@
 // A source opened again and again (a scan) opens each file relative to the last file's folder.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,9 +37,18 @@ public:
 
     // Copies up to count bytes from offset on and answers how many (fewer at the end of the file),
     // or -1 for a read error or a negative offset.
-    int64_t ReadAt(int64_t offset, void* out, size_t count);
+    int64_t ReadAt(int64_t offset, void* out, size_t count) {
+        // Readers read a few bytes at a time, mostly from the head: those are served right here.
+        if (offset >= 0 && static_cast<uint64_t>(offset) + count <= head_.length) {
+            std::memcpy(out, head_.bytes.get() + offset, count);
+            return static_cast<int64_t>(count);
+        }
+        return ReadBeyondHead(offset, out, count);
+    }
     // True when all count bytes were there.
-    bool ReadExact(int64_t offset, void* out, size_t count);
+    bool ReadExact(int64_t offset, void* out, size_t count) {
+        return ReadAt(offset, out, count) == static_cast<int64_t>(count);
+    }
     // The count bytes from offset on where the source holds them already, else nullptr (also
     // when the file ends before them). Valid until the next read or open.
     const uint8_t* Peek(int64_t offset, size_t count) const;
@@ -56,6 +66,7 @@ private:
     // Less than this between head and tail costs less to read than a second read does.
     static constexpr int64_t kJoinedGap = 4096;
 
+    int64_t ReadBeyondHead(int64_t offset, void* out, size_t count);
     bool Fill(TWindow& window, int64_t offset, size_t count);
     // Where the moving window goes for a read that no window holds: from the read on, or, for a
     // read that ends where the tail or the window begins (a search backwards from the end), up to

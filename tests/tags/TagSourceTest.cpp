@@ -42,10 +42,10 @@ TEST(TagSource, ReadsAnywhereGiveTheFilesBytes) {
             ASSERT_EQ(n, static_cast<int64_t>(expected)) << r.offset;
             EXPECT_EQ(out.substr(0, expected), bytes.substr(std::min<size_t>(r.offset, bytes.size()), expected)) << r.offset;
         }
-        char byte;
-        EXPECT_EQ(s->ReadAt(-1, &byte, 1), -1);
-        EXPECT_TRUE(s->ReadExact(99999, &byte, 1));
-        EXPECT_FALSE(s->ReadExact(99999, &byte, 2));
+        char last[2];
+        EXPECT_EQ(s->ReadAt(-1, last, 1), -1);
+        EXPECT_TRUE(s->ReadExact(99999, last, 1));
+        EXPECT_FALSE(s->ReadExact(99999, last, 2));
     }
 }
 
