@@ -15,6 +15,7 @@
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/LibraryCorpus.h"
@@ -171,6 +172,9 @@ BENCHMARK(LibraryBuild)
 // at the largest size.
 class TGoalReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the default reporter does.
+    TGoalReporter() : ConsoleReporter(::isatty(1) ? OO_Color : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include <fileref.h>
@@ -211,6 +212,9 @@ const TScan kScans[] = {ScanOwn, ScanShared, ScanTagLib};
 // median when runs are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the default reporter does.
+    TRatioReporter() : ConsoleReporter(::isatty(1) ? OO_Color : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
