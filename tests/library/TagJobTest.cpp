@@ -252,10 +252,12 @@ TEST(TagJob, AddModeOverAFloodOfEmptyLinesTakesLittleMemory) {
     StartOver(run);
     ASSERT_TRUE(run.Run());
     const auto peakKibAdding = [&] {
+        // The last job goes in this process: a fork does not copy its stage's thread, which the
+        // child would wait for without end.
+        run.Renew();
+        StartOver(run);
+        run.Job().AddMode = true;
         return testsupport::PeakKibOfChild([&] {
-            run.Renew();
-            StartOver(run);
-            run.Job().AddMode = true;
             if (!run.Run() || *run.Recorder().end != TJobEnd::Finished) throw std::runtime_error("no add-mode build");
         });
     };
