@@ -1,5 +1,7 @@
 // The library search of the main window: the search line, its menu of targets and modes, and
 // the six searches over the panel tables.
+#include <algorithm>
+
 #include "library/LibraryFiles.h"
 #include "windows/Configuration.h"
 #include "windows/FormParts.h"
@@ -48,12 +50,16 @@ void FillNumberedArtists(TPanelKind kind, const masTag& rows, int32_t count) {
 void FillNumberedSongs(const masTag& rows, int32_t count) { FillSongBox(rows, count, true); }
 
 // The all-songs cache read when stale. A missing or empty file leaves it stale, so the next
-// search looks again.
+// search looks again. The song panel's table and lines, which both searches of the cache fill
+// again, let go of the stale rows first: each old row then goes as its line is read, and the new
+// one takes its place in memory.
 void LoadAllSongs() {
     if (!AllSongRowsStale) return;
     TSearchCache& cache = Cache();
     cache.allSongAlbums.Clear();
     cache.allSongTitles.Clear();
+    Form1->ListBox4->Items().Clear();
+    std::fill(SongRows.begin(), SongRows.end(), TSongRow{});
     int32_t capacity = int32_t(AllSongRows.size());
     LoadSongFile(AllSongRows, AllSongCount, capacity, LibraryFolder(AppDir, CheckedLibraryTag(LibraryTag)) / kAllSongsFile);
     AllSongRowsStale = AllSongCount == 0;
