@@ -1,5 +1,9 @@
 #include "windows/PlayerStart.h"
 
+#include <array>
+#include <future>
+#include <utility>
+
 #include "windows/BadFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
@@ -17,19 +21,74 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kHintPause = 1000;
 constexpr int kHintHidePause = 10000;
-constexpr TPlaylistTab kTabs[] = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
+constexpr std::array kTabs = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
 
-// A slot file that does not read whole is kept before the exit writes over it.
-void LoadSlotFile(TPlaylistModel& model, TPlaylistTab tab) {
-    const std::filesystem::path file = SlotFilePath(AppDir, tab);
-    bool damaged = false;
-    model.LoadPlaylistFile(model.Slot(tab).List, file, &damaged);
-    if (damaged) KeepBadFile(file);
+// A slot file as it was read into an untouched slot, with its totals.
+struct TSlotRead {
+    TMasPLayList List;
+    bool Accepted = false;
+    bool Damaged = false;
+};
+using TSlotReads = std::array<TSlotRead, kTabs.size()>;
+
+TSlotReads ReadSlotFiles(const fs::path& startFolder) {
+    TSlotReads reads;
+    for (size_t k = 0; k < kTabs.size(); ++k) {
+        TSlotRead& read = reads[k];
+        read.Accepted = ReadPlaylistFile(SlotFilePath(startFolder, kTabs[k]), read.List, nullptr, &read.Damaged);
+        if (!read.Accepted) continue;
+        ComputeTotalTime(read.List);
+        ComputePrevDurations(read.List);
+    }
+    return reads;
+}
+
+struct TPendingReads {
+    fs::path StartFolder;
+    std::future<TSlotReads> Reads;
+};
+
+TPendingReads& PendingReads() {
+    static TPendingReads pending;
+    return pending;
+}
+
+// What the reading thread read, or the files read now when it read another folder or none.
+TSlotReads TakeSlotReads(const fs::path& startFolder) {
+    TPendingReads pending = std::exchange(PendingReads(), {});
+    if (pending.Reads.valid() && pending.StartFolder == startFolder) return pending.Reads.get();
+    return ReadSlotFiles(startFolder);
+}
+
+// Unused reads finish on their thread, which the end of the program waits for.
+void DropSlotReads() {
+    static TPendingReads dropped;
+    dropped = std::exchange(PendingReads(), {});
+}
+
+// As a load of each slot file into its slot: an undo copy, and the boxes cleared when the file
+// is taken. A slot file that does not read whole is kept before the exit writes over it.
+void LoadSlotFiles(TPlaylistModel& model) {
+    TSlotReads reads = TakeSlotReads(AppDir);
+    for (size_t k = 0; k < kTabs.size(); ++k) {
+        model.SaveUndo();
+        if (reads[k].Accepted) {
+            Form1->ClearPlaylistBoxes();
+            model.Slot(kTabs[k]).List = std::move(reads[k].List);
+        }
+        if (reads[k].Damaged) KeepBadFile(SlotFilePath(AppDir, kTabs[k]));
+    }
 }
 
 }  // namespace
+
+void StartReadingSlotFiles(const fs::path& startFolder) {
+    PendingReads() = {startFolder, std::async(std::launch::async, ReadSlotFiles, startFolder)};
+}
 
 void CreatePlayerWindows() {
     Application.CreateForm(Form1);
@@ -57,8 +116,9 @@ void LoadPlaylistsAtStart() {
     const TPlaylistTab visible = Form1->VisibleTab();
     const int32_t option = SorvekPreferences->O_Run_Playlist->ItemIndex();
     model.SlotFilesUnread = option == kRunPlaylistEmpty;
-    if (option != kRunPlaylistEmpty) {
-        for (TPlaylistTab tab : kTabs) LoadSlotFile(model, tab);
+    if (option == kRunPlaylistEmpty) DropSlotReads();
+    else {
+        LoadSlotFiles(model);
         PrepareCdSlot(true);
         CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
         Form1->ClearPlaylistBoxes();

@@ -16,6 +16,7 @@
 int main(int argc, char** argv) {
     // A running player owns the mini window's class: this start ends at once.
     if (!ReserveWindowClass("TMinFrm")) return 0;
+    StartReadingSlotFiles(std::filesystem::current_path());
     InstallSessionPowerService();
     InstallCdDrives();
     Application.Initialize(argc, argv);
