@@ -67,11 +67,12 @@ bool Decode(Decoder& d, std::string_view bytes, uint64_t maxPixels) {
     d.info.progress = &d.progress;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&d.info, TRUE);
-    d.info.out_color_space = JCS_EXT_BGRA;  // QImage's ARGB32 byte order on little-endian machines
+    d.info.out_color_space = JCS_EXT_BGRA;  // QImage's 32-bit byte order on little-endian machines
     jpeg_calc_output_dimensions(&d.info);
     if (uint64_t(d.info.output_width) * d.info.output_height > maxPixels) RefuseSize(d);
     jpeg_start_decompress(&d.info);
-    d.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_ARGB32);
+    // Opaque pixels (libjpeg fills alpha with 0xFF) read the same premultiplied.
+    d.image = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_ARGB32_Premultiplied);
     if (d.image.isNull()) RefuseSize(d);
     while (d.info.output_scanline < d.info.output_height) {
         JSAMPROW row = d.image.scanLine(int(d.info.output_scanline));
@@ -92,7 +93,7 @@ QImage DecodeJpeg(std::string_view bytes, uint64_t maxPixels) {
         if (decoder.errors.refused) throw EPictureTooLarge(message);
         throw EJPEG(message);
     }
-    return decoder.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return decoder.image;
 }
 
 void TJPEGImage::LoadFromFile(const std::string& fileName, uint64_t maxPixels) {
