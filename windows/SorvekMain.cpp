@@ -16,10 +16,11 @@
 int main(int argc, char** argv) {
     // A running player owns the mini window's class: this start ends at once.
     if (!ReserveWindowClass("TMinFrm")) return 0;
-    StartReadingSlotFiles(std::filesystem::current_path());
     InstallSessionPowerService();
     InstallCdDrives();
     Application.Initialize(argc, argv);
+    // After Qt's set-up, which maps its plug-ins: a thread growing its heap meanwhile slows both.
+    StartReadingSlotFiles(std::filesystem::current_path());
     InstallBusDelivery();
     ConnectFormsToBus();
     Application.Title = kApplicationTitle;
