@@ -1,11 +1,15 @@
 // Decoding a 60-second MP3 through a BASS channel with the sixteen equalizer effects the BASS
 // engine attaches, off (0 dB) and on, beside FFmpeg's own decode of the same file to nothing.
-// Counters: seconds of audio per second of CPU.
+// Counters: seconds of audio per second of CPU; after the table, each channel's rate beside
+// FFmpeg's (the goal for the equalizer off: at least 0.98 of it).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/Output.h"
@@ -102,10 +106,43 @@ void SixteenBandsAlone(benchmark::State& state) {
     SetCounter(state);
 }
 
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            auto rate = run.counters.find("audio_s_per_cpu_s");
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (rate != run.counters.end() && (run.run_type == Run::RT_Iteration || median))
+                rates_[run.run_name.function_name] = rate->second.value;
+        }
+    }
+
+    void Finalize() override {
+        const double ffmpeg = rates_["FfmpegDecodeToNothing"];
+        if (ffmpeg <= 0) return;
+        std::printf("\n%-26s %10s %8s\n", "audio s per CPU s", "rate", "/FFmpeg");
+        for (const char* name : {"FfmpegDecodeToNothing", "BassChannelEqualizerOff", "BassChannelEqualizerOn"})
+            if (rates_.count(name))
+                std::printf("%-26s %10.0f %8.3f%s\n", name, rates_[name], rates_[name] / ffmpeg,
+                            std::string_view(name) == "BassChannelEqualizerOff" ? "  (goal at least 0.98)" : "");
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
 }  // namespace
 
 BENCHMARK(FfmpegDecodeToNothing)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BassChannelEqualizerOff)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BassChannelEqualizerOn)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(SixteenBandsAlone)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

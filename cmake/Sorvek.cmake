@@ -11,10 +11,12 @@ function(sorvek_library name)
   endif()
 endfunction()
 
-# The environment every test runs in: no real power-off, no sound card, no display.
+# The environment every test runs in: no real power-off, no program started from a command
+# line, no sound card, no display.
 set(SORVEK_TEST_ENV
   "SORVEK_POWEROFF_COMMAND=${CMAKE_SOURCE_DIR}/tests/support/poweroff-recorder"
   "SORVEK_OPEN_COMMAND=${CMAKE_SOURCE_DIR}/tests/support/open-recorder"
+  "SORVEK_RUN_COMMAND=${CMAKE_SOURCE_DIR}/tests/support/run-recorder"
   "SORVEK_AUDIO_OUTPUT=null"
   "QT_QPA_PLATFORM=offscreen"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
@@ -30,7 +32,8 @@ find_package(GTest REQUIRED)
 function(sorvek_test name)
   cmake_parse_arguments(arg "OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} sorvek_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} sorvek_test_support sorvek_test_bus_folder GTest::gtest
+    GTest::gmock)
   if(NOT arg_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

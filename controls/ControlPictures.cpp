@@ -10,7 +10,6 @@ namespace {
 
 const QColor kKeyRed(255, 0, 0);
 const QColor kGlyphKey(255, 0, 255);
-const QColor kArrowColor(196, 178, 180);
 const QColor kMarkSymbol(246, 228, 228);
 
 // Paints anti-aliased on a clear picture, then fills what stayed clear with an opaque key
@@ -35,7 +34,7 @@ TBitmap KeyedPicture(int width, int height, const QColor& key, const std::functi
 
 TBitmap Arrow(int width, int height, const QPolygonF& triangle) {
     return KeyedPicture(width, height, kGlyphKey, [&](QPainter& p) {
-        p.setBrush(kArrowColor);
+        p.setBrush(Qt::black);
         p.drawPolygon(triangle);
     });
 }

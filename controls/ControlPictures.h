@@ -14,6 +14,6 @@ TBitmap PlayMarkPicture();
 TBitmap PauseMarkPicture();
 // The arrows of the seek and volume bars by their resource names: "levoScroller" and
 // "desnoScroller" (7 x 9, left and right), "goreScroller" and "doleScroller" (11 x 5, up and
-// down). Light arrows on the colour of the bottom-left pixel, which is drawn transparent; an
+// down). Black arrows on the colour of the bottom-left pixel, which is drawn transparent; an
 // unknown name gives an empty bitmap.
 TBitmap ScrollerGlyph(std::string_view name);

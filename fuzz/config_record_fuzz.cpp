@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
+#include "platform/win/CodePage.h"
 #include "windows/ConfigRecord.h"
 
 namespace {
@@ -37,6 +39,8 @@ void ExpectSound(const TConfigRecord& r) {
     }
     Expect(r.LibraryTag == "LB1" || r.LibraryTag == "LB2" || r.LibraryTag == "LBCD");
     Expect(!r.EqFileName.empty() && r.EqFileName.find_first_of("/\\") == std::string::npos && r.EqFileName != "..");
+    const std::string eqName = Utf8LowerCase(r.EqFileName);  // never written over a record
+    Expect(eqName != "conf.scf" && eqName != "defaultconf.scf");
     for (const auto& text : r.Intervals) (void)LooseStrToFloat(text);  // every edit converts
     for (const auto& text : r.Shares) (void)LooseStrToFloat(text);
 }

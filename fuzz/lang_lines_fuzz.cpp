@@ -1,5 +1,6 @@
-// Reads a fuzzed language file from memory and from disk: both give the same entries, and no
-// entry holds a line end or the end-of-text character, or begins with a blank.
+// Reads a fuzzed language file from memory and from disk, as many entries as its first byte
+// says: both give the same entries, none past that count, and no entry holds a line end or the
+// end-of-text character, or begins with a blank.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    const TmasRab lines = SplitLangLines(text);
-    if (ReadLangLines(file) != lines) std::abort();
+    const size_t count = size ? data[0] : 0;
+    const TmasRab lines = SplitLangLines(text, count);
+    if (ReadLangLines(file, count) != lines) std::abort();
     if (lines.empty() || !lines[0].empty()) std::abort();
+    for (size_t k = count + 1; k < lines.size(); ++k)
+        if (!lines[k].empty()) std::abort();
     for (const std::string& entry : lines) {
         if (entry.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos) std::abort();
         if (!entry.empty() && static_cast<unsigned char>(entry[0]) <= ' ') std::abort();

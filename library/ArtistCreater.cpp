@@ -127,7 +127,8 @@ void TArtistCreater::CountPreviousArtists() {
     prevArtistCount_ = 0;
     const fs::path index = fs::path(Job().GetLibraryPath()) / kArtistIndexFile;
     std::vector<std::string> lines;
-    if (Job().GetPrevFileCount() != 0 && ReadTextLines(index, lines)) prevArtistCount_ = lines.size();
+    if (Job().GetPrevFileCount() != 0 && ReadTextLines(index, lines, HoldsArtistIndexField))
+        prevArtistCount_ = lines.size();
 }
 
 void TArtistCreater::BuildArtists(bool merge) {

@@ -64,7 +64,9 @@ void TFileFinder::FindFiles() {
 
 void TFileFinder::ReadLibraryPaths() {
     const fs::path file = fs::path(Job().GetLibraryPath()) / kPathsFile;
-    if (!ReadTextLines(file, paths_)) throw std::runtime_error("The library's path list " + file.string() + " cannot be read");
+    const auto holdsPath = [](std::string_view line) { return !line.empty(); };
+    if (!ReadTextLines(file, paths_, holdsPath))
+        throw std::runtime_error("The library's path list " + file.string() + " cannot be read");
 }
 
 bool TFileFinder::EnterOnce(uint64_t device, uint64_t inode) { return entered_.insert({device, inode}).second; }

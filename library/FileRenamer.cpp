@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "library/ReportChannel.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Collation.h"
 #include "platform/win/Conversions.h"
 #include "platform/win/FileSystem.h"
@@ -38,6 +39,18 @@ std::string AlbumYear(const std::string& year) {
     return year.empty() || year.find('\0') != std::string::npos ? "0000" : year;
 }
 
+// The stem cut at a character boundary so that stem and extension fit in limit bytes.
+std::string FitName(std::string_view stem, const std::string& extension, size_t limit) {
+    const size_t room = limit > extension.size() ? limit - extension.size() : 0;
+    return std::string(Utf8CutBytes(stem, room)) + extension;
+}
+
+int64_t SongsWithPath(const TTagArray& songs) {
+    int64_t count = 0;
+    for (int32_t i = 1; i <= songs.Count; ++i) count += !songs.Items[size_t(i)].Path.empty();
+    return count;
+}
+
 }  // namespace
 
 void TTagArray::Add(TTag tag) {
@@ -45,11 +58,6 @@ void TTagArray::Add(TTag tag) {
     if (Items.size() < size_t(Count) + 2) Items.resize(size_t(Round(Count * 1.2) + 5));
     Items[size_t(Count)] = std::move(tag);
 }
-
-// A staged song waiting for its batch to be committed.
-struct TFileRenamer::TPendingSong {
-    std::string path, size;
-};
 
 TFileRenamer::TFileRenamer() : TThread(true), id_(++lastWorkerId), collator_(&TCollator::User()) {}
 
@@ -94,9 +102,14 @@ void TFileRenamer::ShowMegabytes(TControlId edit, double megabytes) {
 }
 
 void TFileRenamer::CopySongs() {
-    BuildTree();
-    CleanNames();
-    CopyFiles();
+    try {
+        BuildTree();
+        CleanNames();
+        CopyFiles();
+    } catch (...) {
+        // The window waits for the end whatever went wrong; what was not finished failed.
+        failed_ += SongsWithPath(songs_) - settled_;
+    }
     if (channel_) {
         const TJobEnd end = gate_.Stopped() ? TJobEnd::Stopped : TJobEnd::Finished;
         if (end == TJobEnd::Finished) Post(TJobReportKind::Checked, doneBox_, 1);
@@ -179,8 +192,14 @@ std::string TFileRenamer::FolderPart(const std::string& parent, const std::strin
     return fs::create_directory(folder, ec) ? part : parent;
 }
 
-void TFileRenamer::SongDone(const std::string& path, const std::string& size, TSongOutcome outcome) {
-    ++processed_;
+void TFileRenamer::SongPassed(const std::string& path) {
+    ++passed_;
+    Post(TJobReportKind::Position, progressBar_, passed_);
+    Post(TJobReportKind::Text, currentFile_, 0, path);
+}
+
+void TFileRenamer::SongSettled(const std::string& size, TSongOutcome outcome) {
+    ++settled_;
     double megabytes = 0;
     if (outcome == TSongOutcome::Copied) {
         ++copied_;
@@ -188,17 +207,27 @@ void TFileRenamer::SongDone(const std::string& path, const std::string& size, TS
     } else if (outcome == TSongOutcome::Failed) {
         ++failed_;
     }
-    Post(TJobReportKind::Position, progressBar_, processed_);
-    ShowMegabytes(copiedSize_, copiedMegabytes_);
-    Post(TJobReportKind::Text, copiedCount_, 0, IntToStr(copied_));
-    Post(TJobReportKind::Text, currentFile_, 0, path);
 }
 
-void TFileRenamer::CommitCopies(std::vector<TPendingSong>& pending, TStagedCopies& copies) {
-    copies.Commit([&](size_t i, bool ok) { SongDone(pending[i].path, pending[i].size, ok ? TSongOutcome::Copied : TSongOutcome::Failed);
-    });
+void TFileRenamer::ShowCopiedCounts() {
+    ShowMegabytes(copiedSize_, copiedMegabytes_);
+    Post(TJobReportKind::Text, copiedCount_, 0, IntToStr(copied_));
+}
+
+void TFileRenamer::CommitCopies(std::vector<std::string>& pending, TStagedCopies& copies) {
+    if (channel_) channel_->Flush();  // the bar shows every staged song while they are synced
+    copies.Commit([&](size_t i, bool ok) { SongSettled(pending[i], ok ? TSongOutcome::Copied : TSongOutcome::Failed); });
     pending.clear();
+    ShowCopiedCounts();
     if (channel_) channel_->Flush();
+}
+
+std::string TFileRenamer::TargetName(const TAlboms& album, size_t song, size_t nameLimit) const {
+    const std::string& source = album.Paths[song];
+    const std::string extension = ExtractFileExt(source);
+    if (nameMode_ != kNameSourceName) return FitName(album.FileNames[song], extension, nameLimit);
+    const std::string name = ExtractFileName(source);
+    return FitName(std::string_view(name).substr(0, name.size() - extension.size()), extension, nameLimit);
 }
 
 void TFileRenamer::CopyFiles() {
@@ -207,7 +236,10 @@ void TFileRenamer::CopyFiles() {
     Post(TJobReportKind::Text, totalCount_, 0, IntToStr(songs_.Count));
     ShowMegabytes(totalSize_, totalMegabytes_);
     TStagedCopies copies;
-    std::vector<TPendingSong> pending;
+    for (const TArtist& artist : tree_.Artists)
+        for (const TAlboms& album : artist.Alboms)
+            for (const std::string& source : album.Paths) copies.Protect(source);
+    std::vector<std::string> pending;  // the size texts of the staged songs
     size_t song = 0;
     for (const TArtist& artist : tree_.Artists) {
         if (!GoOn()) break;
@@ -216,23 +248,23 @@ void TFileRenamer::CopyFiles() {
             if (!GoOn()) break;
             const std::string albumPart =
                 albumMode_ == kNoAlbumFolder ? artistPart : FolderPart(artistPart, album.FolderName);
+            const std::string folder = destination_ + albumPart;
+            const size_t nameLimit = TStagedCopies::NameLimit(folder);
             for (size_t i = 0; i < album.SongCount(); ++i, ++song) {
                 if (BeforeSong) BeforeSong(song);
                 if (!GoOn()) break;
                 const std::string& source = album.Paths[i];
-                const std::string name = nameMode_ == kNameSourceName
-                                             ? ExtractFileName(source)
-                                             : album.FileNames[i] + ExtractFileExt(source);
-                const fs::path target = destination_ + albumPart + "/" + name;
+                const fs::path target = folder + "/" + TargetName(album, i, nameLimit);
                 std::error_code ec;
                 if (TStagedCopies::SameFile(source, target)) {
-                    SongDone(source, album.Sizes[i], TSongOutcome::InPlace);
+                    SongSettled(album.Sizes[i], TSongOutcome::InPlace);
                 } else if (copies.Stage(source, target, ec)) {
-                    pending.push_back({source, album.Sizes[i]});
-                    if (copies.Count() >= kBatchSongs || copies.Bytes() >= kBatchBytes) CommitCopies(pending, copies);
+                    pending.push_back(album.Sizes[i]);
                 } else {
-                    SongDone(source, album.Sizes[i], TSongOutcome::Failed);
+                    SongSettled(album.Sizes[i], TSongOutcome::Failed);
                 }
+                SongPassed(source);
+                if (copies.Count() >= kBatchSongs || copies.Bytes() >= kBatchBytes) CommitCopies(pending, copies);
             }
         }
     }

@@ -60,7 +60,8 @@ enum TCopyNameMode { kNameTitle = 0, kNameTrackTitle = 1, kNameArtistTitle = 2, 
 class TFileRenamer : public TThread {
 public:
     // Copies are synced and renamed into place in batches of at most this many songs or bytes;
-    // a song counts as copied once its batch is in place.
+    // a song counts as copied once its batch is in place. No song is written onto the source of
+    // another song of the run, nor onto a target an earlier song went to: it counts as failed.
     static constexpr size_t kBatchSongs = 256;
     static constexpr uint64_t kBatchBytes = uint64_t(256) << 20;
 
@@ -96,7 +97,8 @@ public:
     // Once ended: the songs that could not be copied.
     int64_t FailedCount() const { return failed_; }
 
-    // The steps of the body, one after another.
+    // The steps of the body, one after another, then the Ended report, which comes whatever a
+    // step throws (the songs not finished then count as failed).
     void CopySongs();
     void BuildTree();
     void CleanNames();
@@ -108,14 +110,14 @@ public:
     double TotalMegabytes() const { return totalMegabytes_; }
     double CopiedMegabytes() const { return copiedMegabytes_; }
 
-    // Test hook, on the worker: before each song is copied (songs count from 0 in tree order).
+    // Test hook, on the worker: before each song is copied (songs count from 0 in tree order). What
+    // it throws ends the copy as any failure of the body would.
     std::function<void(size_t song)> BeforeSong;
 
 protected:
     void Execute() override { CopySongs(); }
 
 private:
-    struct TPendingSong;
     TArtist& ArtistOf(const TTag& tag, size_t& index);
     TAlboms& AlbumOf(TArtist& artist, size_t artistIndex, const TTag& tag);
     std::string FileNameOf(const TArtist& artist, const std::string& track, const std::string& title) const;
@@ -123,10 +125,16 @@ private:
     std::string FolderPart(const std::string& parent, const std::string& name);
     // False once stopped; waits out a pause first.
     bool GoOn();
-    void CommitCopies(std::vector<TPendingSong>& pending, TStagedCopies& copies);
+    // The target's name: the song's name and its source's extension, cut to fit the folder.
+    std::string TargetName(const TAlboms& album, size_t song, size_t nameLimit) const;
+    // Renames the staged songs (whose size texts are pending) into place.
+    void CommitCopies(std::vector<std::string>& pending, TStagedCopies& copies);
     // A song whose target is its source is already in place: neither copied nor failed.
     enum class TSongOutcome { Copied, Failed, InPlace };
-    void SongDone(const std::string& path, const std::string& size, TSongOutcome outcome);
+    // The bar and the current file move as each song is staged; the counts once it is settled.
+    void SongPassed(const std::string& path);
+    void SongSettled(const std::string& size, TSongOutcome outcome);
+    void ShowCopiedCounts();
     void Post(TJobReportKind kind, TControlId control, int64_t value, std::string text = {});
     void ShowMegabytes(TControlId edit, double megabytes);
 
@@ -144,7 +152,7 @@ private:
     std::unordered_map<std::string, size_t> artistIndex_;
     std::vector<std::unordered_map<std::string, size_t>> albumIndex_;
     double totalMegabytes_ = 0, copiedMegabytes_ = 0;
-    int64_t processed_ = 0, copied_ = 0;
+    int64_t passed_ = 0, settled_ = 0, copied_ = 0;
     std::atomic<int64_t> failed_{0};
 
     TPauseGate gate_;

@@ -37,6 +37,8 @@ TArtistIndexEntry SplitArtistIndexLine(std::string_view line) {
     return entry;
 }
 
+bool HoldsArtistIndexField(std::string_view line) { return HoldsField(line, kArtistIndexSeparators); }
+
 std::vector<TArtistRun> ArtistRuns(std::span<const std::string> songLines, const TCollator& collator) {
     std::vector<TArtistRun> runs;
     for (size_t i = 0; i < songLines.size(); ++i) {

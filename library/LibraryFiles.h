@@ -36,6 +36,8 @@ struct TArtistIndexEntry {
 };
 // An index line's artist and song file. The file must be a bare name inside the library folder.
 TArtistIndexEntry SplitArtistIndexLine(std::string_view line);
+// Whether an index line holds a field: one of the two index words.
+bool HoldsArtistIndexField(std::string_view line);
 // True for a plain file name: not empty, no "/", "\", NUL or "..".
 bool IsBareFileName(std::string_view name);
 

@@ -69,7 +69,8 @@ void TScaner::ScanTags() {
 
 void TScaner::ReadLibrarySongs() {
     const fs::path file = fs::path(Job().GetLibraryPath()) / kAllSongsFile;
-    if (!ReadTextLines(file, songs_)) throw std::runtime_error("The library's song list " + file.string() + " cannot be read");
+    if (!ReadTextLines(file, songs_, HoldsSongField))
+        throw std::runtime_error("The library's song list " + file.string() + " cannot be read");
 }
 
 void TScaner::ShowProgress(size_t index) {

@@ -102,6 +102,13 @@ std::vector<std::string> SplitSongLine(std::string_view line, std::span<const st
     return fields;
 }
 
+bool HoldsField(std::string_view line, std::span<const std::string_view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [line](std::string_view word) { return line.find(word) != line.npos; });
+}
+
+bool HoldsSongField(std::string_view line) { return HoldsField(line, kSongSeparators); }
+
 void SetSongRow(masTag& table, size_t row, std::span<const std::string> values) {
     if (row >= table.size() || values.size() > kSongColumnCount) return;
     std::copy(values.begin(), values.end(), table[row].begin());

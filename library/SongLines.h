@@ -57,6 +57,12 @@ void SplitSongLineInto(std::string_view line, std::span<const std::string_view> 
 std::vector<std::string> SplitSongLine(std::string_view line, std::span<const std::string_view> words,
                                        size_t n);
 
+// Whether a line holds any field, that is one of the words: a line without any splits into
+// nothing but empty fields, and no reader makes a row of it.
+bool HoldsField(std::string_view line, std::span<const std::string_view> words);
+// The same with the twelve song words.
+bool HoldsSongField(std::string_view line);
+
 // Stores values into columns 0..n-1 of an existing row; other columns and rows are not touched.
 // A row outside the table, or more values than columns, changes nothing.
 void SetSongRow(masTag& table, size_t row, std::span<const std::string> values);

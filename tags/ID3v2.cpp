@@ -194,9 +194,17 @@ std::string FrameText(const TFrames& frames, TFrameSlot slot) {
 
 std::string FirstNonEmpty(std::string first, std::string second) { return first.empty() ? second : first; }
 
-// "(17)" names genre 17 of the ID3v1 table, "(RX)" and "(CR)" stand for remix and cover; a text
-// after such references refines them and is taken instead, "((" starting it with "(".
+// A genre number written without brackets, as version 4 stores references: 0 to 147 in digits.
+std::string_view BareGenreName(std::string_view text) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), isDigit)) return {};
+    return TID3v1::GenreName(StrToIntDef(text, -1));
+}
+
+// "(17)" and "17" name genre 17 of the ID3v1 table, "(RX)" and "(CR)" stand for remix and cover;
+// a text after such references refines them and is taken instead, "((" starting it with "(".
 std::string GenreText(const std::string& text) {
+    if (const std::string_view name = BareGenreName(text); !name.empty()) return std::string(name);
     size_t pos = 0;
     std::string first;
     while (pos + 1 < text.size() && text[pos] == '(' && text[pos + 1] != '(') {

@@ -61,6 +61,14 @@ bool IsBareFileName(std::string_view name) {
                                                                  std::string_view::npos;
 }
 
+// The equalizer file is written over at every exit: named as a record file, it would destroy
+// the settings. Names compare as the start folder's files are found, without regard to case.
+bool IsUsableEqFileName(std::string_view name) {
+    const std::string lower = Utf8LowerCase(name);
+    return IsBareFileName(name) && lower != Utf8LowerCase(kConfigFileName) &&
+           lower != Utf8LowerCase(kDefaultConfigFileName);
+}
+
 bool IsLibraryTag(std::string_view tag) { return tag == "LB1" || tag == "LB2" || tag == "LBCD"; }
 
 class TRecordReader {
@@ -319,7 +327,8 @@ std::optional<TConfigRecord> DecodeConfigRecord(std::string_view bytes) {
     r.Volume = std::clamp(in.Int(at::Volume), 0, kMaxVolume);
     r.LastCdId = std::move(texts->LastCdId);
     r.ReservedText = std::string(texts->ReservedText);
-    r.EqFileName = IsBareFileName(texts->EqFileName) ? std::move(texts->EqFileName) : std::string(kDefaultEqFileName);
+    r.EqFileName =
+        IsUsableEqFileName(texts->EqFileName) ? std::move(texts->EqFileName) : std::string(kDefaultEqFileName);
     r.LibraryTag = IsLibraryTag(texts->LibraryTag) ? std::move(texts->LibraryTag) : "LB1";
     r.EqEnabled = in.Bool(at::EqEnabled);
     return r;

@@ -158,8 +158,9 @@ TConfigRecord DefaultConfigRecord();
 // or an interval or share text holds no digit. Everything else is normalised, never refused:
 // a Boolean byte other than 0 is true, radio group indexes are clamped, only the last checked
 // button of a radio set stays checked, exactly one tab is visible, texts that are not UTF-8
-// are decoded with the legacy code page and cut to their field, a bad EqFileName or LibraryTag
-// takes its default, and the volume, window geometry and font sizes are held within their ranges.
+// are decoded with the legacy code page and cut to their field, a bad EqFileName (not a bare
+// name, or a record file's name in any case) or LibraryTag takes its default, and the volume,
+// window geometry and font sizes are held within their ranges.
 std::optional<TConfigRecord> DecodeConfigRecord(std::string_view bytes);
 
 // An interval or share text that still holds a digit when cut to its field: one the record

@@ -44,6 +44,7 @@ TForm2::TForm2() : TForm("TForm2") {
     SetBorderStyle(bsDialog);
     SetCaption("Copying files from the Playlist");
     SetBounds(0, 0, kClientWidth, kClientHeight);
+    SetPosition(poMainFormCenter);
 
     GroupBox11 = Make<TGroupBox>(this, "GroupBox11", 8, 4, 384, 270, "Options");
     S_Copy_Artist = NamingGroup(GroupBox11, "S_Copy_Artist", 16, 58, "Artist - Name of a directory",

@@ -20,6 +20,7 @@ TEqualizer::TEqualizer() : TForm("TEqualizer") {
     MakeBorderless(*this, clBlack);
     SetCaption("Equalizer");
     SetBounds(0, 0, 367, 187);
+    SetPosition(poMainFormCenter);
     ImgFonEq = PlaceControl<TImage>(this, kEqLayout, "ImgFonEq");
     ImgFonEq->SetStretch(true);
     ImgPreset = PlaceControl<TMegaImage>(this, kEqLayout, "ImgPreset");

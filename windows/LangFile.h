@@ -18,9 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a file (through ResolvePath); raises ELangFileError when it cannot be opened.
-TmasRab ReadLangLines(const std::filesystem::path& fileName);
-// The entries of text held in memory.
-TmasRab SplitLangLines(std::string_view text);
+// Reads entries 1..count of a file (through ResolvePath), and no more of it than their lines;
+// raises ELangFileError when it cannot be opened.
+TmasRab ReadLangLines(const std::filesystem::path& fileName, size_t count);
+// Entries 1..count of text held in memory.
+TmasRab SplitLangLines(std::string_view text, size_t count);
 // Entry k of the lines; an empty text past their end.
 const std::string& LangEntry(const TmasRab& lines, size_t k);

@@ -180,7 +180,7 @@ void ApplyRow(TForm& form, const TNamedComponents& components, const TLangRow& r
 
 // Reads the file first, so a file that cannot be opened changes nothing.
 void Apply(TForm& form, const std::string& fileName, std::span<const TLangRow> rows) {
-    const TmasRab lines = ReadLangLines(fileName);
+    const TmasRab lines = ReadLangLines(fileName, rows.size());
     const TNamedComponents components(form);
     for (size_t k = 1; k <= rows.size(); ++k) ApplyRow(form, components, rows[k - 1], LangEntry(lines, k));
 }

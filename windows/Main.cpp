@@ -61,7 +61,7 @@ TZBKScrollerVr* ListBar(TForm1* form, std::string_view name) {
 TZBKScrollerH* SeekOrVolumeBar(TForm1* form, std::string_view name, int max, Tkoliki thumb, const std::string& hint) {
     TZBKScrollerH* bar = Part<TZBKScrollerH>(form, name);
     bar->SetThumbSize(thumb);
-    bar->SetColor(kWellColor);
+    bar->SetColor(kMarqueeColor);  // light enough for the black arrows
     bar->SetColorBand(kBandColor);
     bar->SetColorThumb(kThumbColor);
     bar->Font().SetHeight(-9);

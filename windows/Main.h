@@ -127,6 +127,8 @@ public:
     void SeekTo(int32_t ms) override;
     void ResetPlayPosition() override;
     void UpdateTimeDisplay() override;
+    // After a playlist load: a stopped playlist shows its total at once.
+    void ShowLoadedTimes();
     void ApplyVolume(int32_t value);
     void SendToExternalPlayer(WPARAM wParam, LPARAM lParam);
     bool SeekDragging() const override { return seekDragging_; }

@@ -84,17 +84,17 @@ void TForm1::FormKeyPress(TObject*, TKeyChar& Key) {
         Model.UndoPlaylist();
         return;
     }
-    // Ctrl+S and Ctrl+L are the key-down shortcuts'; the line takes printable characters only.
-    if (Key == kCtrlS || Key == kCtrlL || (Key != kBackspace && Key != kEnter && !IsPrintable(Key))) return;
+    if (Key == kCtrlS || Key == kCtrlL) return;  // the key-down shortcuts handle them
     if (!CmdSearch->Visible()) ImgAnClick(ImgAn);
     if (CmdSearch->Focused() || Key == kEnter) return;
+    // Any key moves the keyboard to the line, but only printable characters go into it.
     const std::string text = CmdSearch->Text();
-    if (Key != kBackspace) {
+    if (Key == kBackspace) {
+        if (!text.empty()) CmdSearch->SetText(std::string(Utf8Left(text, Utf8Length(text) - 1)));
+    } else if (IsPrintable(Key)) {
         std::string typed = text;
         AppendUtf8(typed, Key);
         CmdSearch->SetText(typed);
-    } else if (!text.empty()) {
-        CmdSearch->SetText(std::string(Utf8Left(text, Utf8Length(text) - 1)));
     }
     CmdSearch->SetFocus();
     CmdSearch->SetSelStart(INT_MAX);  // after the last character

@@ -165,7 +165,7 @@ void TForm1::LoadPlaylist1Click(TObject*) {
     OpenDialog1->Title = std::string(kLoadPlaylistCaption);
     if (!OpenDialog1->Execute()) return;
     Model.LoadPlaylistFromMenu(OpenDialog1->FileName);
-    if (Engine->GetState() == kStateStopped) ShowStoppedTimes();
+    ShowLoadedTimes();
 }
 
 void TForm1::SavePlaylist1Click(TObject*) {

@@ -52,10 +52,14 @@ bool PrepareCdSlot(bool Build) {
     if (!Form1 || !Form1->Img2CD->Visible()) return false;
     if (SorvekPreferences && SorvekPreferences->En_Apollo->Checked()) {
         TPlayerBus bus;
-        if (InstallPlayerPlugin(SorvekPreferences->gPath_Apollo->Text(), AppDir, bus) == TPluginInstall::Installed)
+        const TPluginInstall install = InstallPlayerPlugin(SorvekPreferences->gPath_Apollo->Text(), AppDir, bus);
+        // Either way the player was started again, hidden: it ends with this program.
+        if (install == TPluginInstall::Installed || install == TPluginInstall::CopyFailed)
             Engine->AdoptExternalPlayer();
     }
     if (!Build) return false;
     TEngineCd cd(*Engine);
-    return BuildCdList(Form1->Model.Slot(TPlaylistTab::CD), cd, CdRoot, LastCdId);
+    if (!BuildCdList(Form1->Model.Slot(TPlaylistTab::CD), cd, CdRoot, LastCdId)) return false;
+    Form1->Model.NoteSlotChanged(TPlaylistTab::CD);
+    return true;
 }

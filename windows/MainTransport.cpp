@@ -170,6 +170,10 @@ void TForm1::ShowStoppedTimes() {
     StaticText2->SetCaption(playlistTime);
 }
 
+void TForm1::ShowLoadedTimes() {
+    if (Engine->GetState() == kStateStopped) ShowStoppedTimes();
+}
+
 void TForm1::SeekTo(int32_t ms) { Engine->SetPosition(ms); }
 
 void TForm1::ResetPlayPosition() {

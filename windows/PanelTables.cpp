@@ -93,12 +93,13 @@ void ResetPanelTables() {
     DragSourceKind = PanelPressedLine = SongHoverLine = PlaylistHoverLine = 0;
 }
 
-bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& count) {
+bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& count, int32_t maxRows) {
     count = 0;
     TTextLineReader reader;
     if (!reader.Open(file)) return false;
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (count < maxRows && reader.ReadLine(line)) {
+        if (!HoldsArtistIndexField(line)) continue;
         const int32_t k = count + 1;
         EnsureRows(rows, k, std::max<int32_t>(k + 2, int32_t(rows.size()) * 2));
         TArtistIndexEntry entry = SplitArtistIndexLine(line);
@@ -109,13 +110,15 @@ bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& c
     return true;
 }
 
-void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file) {
+void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file,
+                  int32_t maxRows) {
     rows.resize(size_t(std::max(capacity, 2)));
     count = 0;
     TTextLineReader reader;
     if (file.filename().empty() || !reader.Open(file)) return;
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (count < maxRows && reader.ReadLine(line)) {
+        if (!HoldsSongField(line)) continue;
         const int32_t k = count + 1;
         if (k + 2 > capacity) {
             capacity = k + 10;

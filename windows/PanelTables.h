@@ -42,12 +42,19 @@ extern std::array<bool, 5> PanelNumbered;
 // The tables at their initial lengths (300, 50, 30, 20 and 100 rows), all counts 0, the cache stale.
 void ResetPanelTables();
 
-// Reads an artist index into rows 1..count; false (count 0) when the file is missing. A file
-// name that is not a bare name counts as missing for that artist.
-bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& count);
-// Reads a file of song lines into rows 1..count. The table is made capacity rows long first;
-// when a line needs more, table and capacity grow to line + 10. A missing file gives 0 rows.
-void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file);
+// The tables read from a library's files stop at this many rows, as a playlist does.
+inline constexpr int32_t kMaxLibraryRows = 1'000'000;
+
+// Reads an artist index into rows 1..count, a row for each line that holds a field, up to
+// maxRows; false (count 0) when the file is missing. A file name that is not a bare name counts
+// as missing for that artist.
+bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& count,
+                     int32_t maxRows = kMaxLibraryRows);
+// Reads a file of song lines into rows 1..count, a row for each line that holds a field, up to
+// maxRows. The table is made capacity rows long first; when a row needs more, table and
+// capacity grow to row + 10. A missing file gives 0 rows.
+void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file,
+                  int32_t maxRows = kMaxLibraryRows);
 // Column 1 of the last artist row whose artist is exactly name; empty when none is.
 std::string FindArtistFile(std::string_view name);
 // The active artist becomes name: its song file read into SongRows, sorted by title; no albums.

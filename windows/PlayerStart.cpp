@@ -1,10 +1,13 @@
 #include "windows/PlayerStart.h"
 
 #include <array>
+#include <exception>
+#include <functional>
 #include <future>
 #include <utility>
 
 #include "windows/BadFile.h"
+#include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
 #include "windows/Eq.h"
 #include "windows/LibraryPanels.h"
@@ -27,11 +30,24 @@ constexpr int kHintPause = 1000;
 constexpr int kHintHidePause = 10000;
 constexpr std::array kTabs = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
 
-// A slot file as it was read into an untouched slot, with its totals.
+// A reader at start that throws (memory runs out on a huge line) must not end the start: the
+// failure is shown as a handler's would be, and the start goes on.
+bool ReadAtStart(const std::function<void()>& read) {
+    try {
+        read();
+        return true;
+    } catch (...) {
+        Application.HandleException(std::current_exception());
+        return false;
+    }
+}
+
+// A slot file as it was read into an untouched slot, with its totals, or the reader's failure.
 struct TSlotRead {
     TMasPLayList List;
-    bool Accepted = false;
+    bool Accepted = false;  // the file was taken: the load clears the boxes
     bool Damaged = false;
+    std::exception_ptr Failure;
 };
 using TSlotReads = std::array<TSlotRead, kTabs.size()>;
 
@@ -39,10 +55,16 @@ TSlotReads ReadSlotFiles(const fs::path& startFolder) {
     TSlotReads reads;
     for (size_t k = 0; k < kTabs.size(); ++k) {
         TSlotRead& read = reads[k];
-        read.Accepted = ReadPlaylistFile(SlotFilePath(startFolder, kTabs[k]), read.List, nullptr, &read.Damaged);
-        if (!read.Accepted) continue;
-        ComputeTotalTime(read.List);
-        ComputePrevDurations(read.List);
+        try {
+            if (!ReadPlaylistFile(SlotFilePath(startFolder, kTabs[k]), read.List, [&read] { read.Accepted = true; },
+                                  &read.Damaged))
+                continue;
+            ComputeTotalTime(read.List);
+            ComputePrevDurations(read.List);
+        } catch (...) {
+            read.Failure = std::current_exception();
+            read.List = TMasPLayList{};
+        }
     }
     return reads;
 }
@@ -71,16 +93,20 @@ void DropSlotReads() {
 }
 
 // As a load of each slot file into its slot: an undo copy, and the boxes cleared when the file
-// is taken. A slot file that does not read whole is kept before the exit writes over it.
+// is taken. A slot file that does not read whole, or whose reader failed, is kept before the
+// exit writes over it.
 void LoadSlotFiles(TPlaylistModel& model) {
     TSlotReads reads = TakeSlotReads(AppDir);
     for (size_t k = 0; k < kTabs.size(); ++k) {
+        TSlotRead& read = reads[k];
         model.SaveUndo();
-        if (reads[k].Accepted) {
-            Form1->ClearPlaylistBoxes();
-            model.Slot(kTabs[k]).List = std::move(reads[k].List);
+        if (read.Accepted) Form1->ClearPlaylistBoxes();
+        if (read.Failure) {
+            ReadAtStart([&read] { std::rethrow_exception(read.Failure); });
+            read.Damaged = true;
         }
-        if (reads[k].Damaged) KeepBadFile(SlotFilePath(AppDir, kTabs[k]));
+        if (read.Accepted || read.Failure) model.Slot(kTabs[k]).List = std::move(read.List);
+        if (read.Damaged) KeepBadFile(SlotFilePath(AppDir, kTabs[k]));
     }
 }
 
@@ -105,13 +131,13 @@ void StartPlayer() {
     Application.HintPause = kHintPause;
     Application.HintHidePause = kHintHidePause;
     Application.OnShowHint = ShowHintHandler;
-    LoadConfig(std::string(kConfigFileName));
+    ReadAtStart([] { LoadConfig(std::string(kConfigFileName)); });
     LoadPlaylistsAtStart();
-    LoadArtistList();
+    ReadAtStart(LoadArtistList);
 }
 
 void LoadPlaylistsAtStart() {
-    LoadEqualizerGains();
+    if (!ReadAtStart(LoadEqualizerGains)) KeepBadFile(SystemFilePath(AppDir, EqFileName));
     TPlaylistModel& model = Form1->Model;
     const TPlaylistTab visible = Form1->VisibleTab();
     const int32_t option = SorvekPreferences->O_Run_Playlist->ItemIndex();
@@ -119,7 +145,7 @@ void LoadPlaylistsAtStart() {
     if (option == kRunPlaylistEmpty) DropSlotReads();
     else {
         LoadSlotFiles(model);
-        PrepareCdSlot(true);
+        ReadAtStart([] { PrepareCdSlot(true); });
         CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
         Form1->ClearPlaylistBoxes();
         Form1->FillPlaylistBox(0, 1, model.List().Count);
@@ -134,6 +160,7 @@ void LoadPlaylistsAtStart() {
     // Switching to a tab whose slot has a current track plays it again.
     for (TPlaylistTab tab : kTabs)
         if (model.Slot(tab).List.Current != 0) model.Slot(tab).List.State = kStatePlaying;
+    Form1->ShowLoadedTimes();
     CreateSyncThread();
     if (model.List().Current != 0 && model.List().State != kStateStopped) SyncThread->Wake();
 }

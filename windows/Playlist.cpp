@@ -69,6 +69,7 @@ void TPlaylistModel::SaveUndo() {
 void TPlaylistModel::UndoPlaylist() {
     if (ActivePlaylist.Undo.Count == 0) return;
     std::swap(ActivePlaylist.List, ActivePlaylist.Undo);
+    NoteActiveChanged();
     const TMasPLayList& list = List();
     view_.ClearPlaylistBoxes();
     view_.ResetListScrollPositions();
@@ -103,6 +104,7 @@ void TPlaylistModel::ClearABMarks() {
 
 void TPlaylistModel::InsertTracks(const masTag& source, int32_t first, int32_t last, int32_t at) {
     if (first < 1 || last < first || static_cast<size_t>(last) >= source.size()) return;
+    NoteActiveChanged();
     TMasPLayList& list = List();
     if (&source == &list.Rows) {
         masTag block(1);
@@ -123,6 +125,7 @@ void TPlaylistModel::InsertTracks(const masTag& source, int32_t first, int32_t l
 void TPlaylistModel::DeletePlaylistItem(int32_t index) {
     TMasPLayList& list = List();
     if (index < 1 || index > list.Count) return;
+    NoteActiveChanged();
     list.RestartOnUndo = false;
     SaveUndo();
     if (list.Count == 1) {
@@ -151,6 +154,7 @@ void TPlaylistModel::DeletePlaylistItem(int32_t index) {
 
 void TPlaylistModel::ClearPlaylist() {
     TMasPLayList& list = List();
+    NoteActiveChanged();
     list.RestartOnUndo = false;
     if (list.Count > 0) SaveUndo();
     view_.EmptyPlaylistScrollBar();
@@ -177,11 +181,12 @@ void TPlaylistModel::AfterPlaylistLoad() {
     view_.PlayCurrentItem(false);
 }
 
-void TPlaylistModel::LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged) {
+bool TPlaylistModel::LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged) {
     SaveUndo();
-    if (!ReadPlaylistFile(file, list, [this] { view_.ClearPlaylistBoxes(); }, damaged)) return;
+    if (!ReadPlaylistFile(file, list, [this] { view_.ClearPlaylistBoxes(); }, damaged)) return false;
     ComputeTotalTime(list);
     ComputePrevDurations(list);
+    return true;
 }
 
 void TPlaylistModel::LoadPlaylistFromMenu(const std::filesystem::path& file) {
@@ -189,7 +194,7 @@ void TPlaylistModel::LoadPlaylistFromMenu(const std::filesystem::path& file) {
     List().RestartOnUndo = true;
     SaveUndo();
     view_.ResetPlayPosition();
-    LoadPlaylistFile(List(), file);
+    if (LoadPlaylistFile(List(), file)) NoteActiveChanged();
     CopyPlayMasiv(Slot(view_.VisibleTab()), ActivePlaylist);
     view_.ClearPlaylistBoxes();
     view_.FillPlaylistBox(0, 1, List().Count);

@@ -1,6 +1,8 @@
 #pragma once
 // The playlists of the main window: the active playlist with its one-level undo copy and the
 // three saved slots of the tabs PL1, CD and PL2. Every copy between them is deep.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -108,10 +110,13 @@ public:
     TMasPLayList& List() { return ActivePlaylist.List; }
     TPlayMasiv& Slot(TPlaylistTab tab);
 
-    // Set when the start did not read the slot files ("Load empty PlayList"): a slot that is
-    // still empty at exit keeps its file.
+    // Set when the start did not read the slot files ("Load empty PlayList"): a slot that was
+    // neither loaded nor changed in the run keeps its file at exit.
     bool SlotFilesUnread = false;
-    bool KeepsSlotFile(TPlaylistTab tab) { return SlotFilesUnread && Slot(tab).List.Count == 0; }
+    bool KeepsSlotFile(TPlaylistTab tab) const { return SlotFilesUnread && !changedSlots_[SlotIndex(tab)]; }
+    // A slot's rows were loaded, edited or cleared; the active playlist is the visible tab's.
+    void NoteSlotChanged(TPlaylistTab tab) { changedSlots_[SlotIndex(tab)] = true; }
+    void NoteActiveChanged() { NoteSlotChanged(view_.VisibleTab()); }
 
     void SaveUndo();
     // Swaps the playlist with its undo copy and shows it; nothing while the copy is empty.
@@ -136,9 +141,9 @@ public:
     void AfterPlaylistLoad();
 
     // Reads a playlist file into list (a slot's or the active one) after taking an undo copy
-    // of the active playlist. A missing or foreign file leaves list as it was. damaged, when
-    // given, tells whether the file exists but did not read whole.
-    void LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged = nullptr);
+    // of the active playlist; false when a missing or foreign file left list as it was. damaged,
+    // when given, tells whether the file exists but did not read whole.
+    bool LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged = nullptr);
 
     // The playlist menu's Load and Save after their dialogs, given the chosen file.
     void LoadPlaylistFromMenu(const std::filesystem::path& file);
@@ -146,5 +151,8 @@ public:
     void SavePlaylistFromMenu(std::string fileName);
 
 private:
+    static size_t SlotIndex(TPlaylistTab tab) { return static_cast<size_t>(tab); }
+
     TPlaylistView& view_;
+    std::array<bool, 3> changedSlots_{};
 };

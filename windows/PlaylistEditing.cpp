@@ -14,6 +14,7 @@ void RemarkPlayingLine(const TMasPLayList& list, TPlaylistView& view) {
 }
 
 void AfterEdit(TPlaylistModel& model, TPlaylistView& view) {
+    model.NoteActiveChanged();
     RemarkPlayingLine(model.List(), view);
     model.UpdateTotalTime();
     model.SumPrevDurations();

@@ -35,13 +35,6 @@ size_t EstimatedRows(int64_t fileBytes, size_t linesRead, size_t bytesRead) {
     return static_cast<size_t>(static_cast<double>(fileBytes) / perLine * 1.1) + kSpareRows;
 }
 
-// A line without any separator word reads as no field at all: it is no track.
-bool HoldsSongField(std::string_view line) {
-    for (std::string_view word : kSongSeparators)
-        if (line.find(word) != std::string_view::npos) return true;
-    return false;
-}
-
 struct TBodyRead {
     int64_t fileBytes = 0;
     size_t maxTracks = 0;

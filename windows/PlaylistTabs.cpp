@@ -64,7 +64,9 @@ bool BuildCdList(TPlayMasiv& slot, TCdSource& cd, const std::string& cdRoot, std
     cd.Stop();
     list.Count = std::max(cd.GetCDTrackCount(), 0);
     list.Rows.assign(size_t(list.Count) + 3, TSongRow{});
-    for (int32_t n = 1; n <= list.Count; ++n) list.Rows[size_t(n)] = CdRow(cdRoot, n, cd.GetCDTrackLength(n));
+    // A length the drive cannot give (-1) is listed as 0, so no row holds a negative size.
+    for (int32_t n = 1; n <= list.Count; ++n)
+        list.Rows[size_t(n)] = CdRow(cdRoot, n, std::max(cd.GetCDTrackLength(n), 0));
     list.Current = 0;
     list.Position = 0;
     list.State = kStateStopped;

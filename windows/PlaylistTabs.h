@@ -31,5 +31,6 @@ TSongRow CdRow(const std::string& cdRoot, int32_t n, int32_t lengthMs);
 
 // Builds the slot's rows from the disc unless it already holds this disc (lastCdId, compared on
 // its first 200 bytes) or there is no disc. Whatever plays is stopped first. Answers whether the
-// slot was rebuilt; lastCdId then names the disc.
+// slot was rebuilt; lastCdId then names the disc. A track whose length cannot be read is listed
+// with length and size 0.
 bool BuildCdList(TPlayMasiv& slot, TCdSource& cd, const std::string& cdRoot, std::string& lastCdId);

@@ -1,11 +1,15 @@
 #include "windows/PluginInstall.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
 #include "platform/win/ApolloProtocol.h"
 #include "platform/win/Shell.h"
+#include "platform/win/StagedCopy.h"
 #include "platform/win/WindowBus.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +39,24 @@ bool IsFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
+// A cut or foreign plug-in file is no plug-in: its size, then its bytes, must be the source's.
+bool SameContents(const fs::path& a, const fs::path& b) {
+    std::error_code errorA, errorB;
+    if (fs::file_size(a, errorA) != fs::file_size(b, errorB) || errorA || errorB) return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    using Bytes = std::istreambuf_iterator<char>;
+    return first && second && std::equal(Bytes(first), Bytes(), Bytes(second), Bytes());
+}
+
+// Through a temporary file and a rename, so a cut copy never lies under the plug-in's name.
+bool CopyPlugin(const fs::path& source, const fs::path& plugin) {
+    TStagedCopies copy;
+    std::error_code error;
+    bool copied = false;
+    if (copy.Stage(source, plugin, error)) copy.Commit([&copied](size_t, bool renamed) { copied = renamed; });
+    return copied;
+}
+
 }  // namespace
 
 HWND TPlayerBus::FindPlayer() { return FindWindow(kApolloMainWindowClass, nullptr); }
@@ -50,7 +72,7 @@ TPluginInstall InstallPlayerPlugin(const std::string& playerPath, const fs::path
     const fs::path folder = program.parent_path() / kApolloPluginFolder;
     const fs::path plugin = folder / kPluginFileName;
     const fs::path source = startFolder / kPluginSourceFolder / kPluginFileName;
-    if (IsFile(plugin)) return TPluginInstall::Present;
+    if (IsFile(plugin) && SameContents(plugin, source)) return TPluginInstall::Present;
     if (playerPath.empty() || !IsFile(program) || !IsFile(source) || !IsFolder(folder))
         return TPluginInstall::NotPossible;
     if (HWND running = bus.FindPlayer(); running != kNoWindow) {
@@ -58,8 +80,7 @@ TPluginInstall InstallPlayerPlugin(const std::string& playerPath, const fs::path
         bus.Post(running, WM_CLOSE);
         if (!PlayerWindowIs(bus, false)) return TPluginInstall::PlayerStayed;
     }
-    std::error_code error;
-    fs::copy_file(source, plugin, fs::copy_options::overwrite_existing, error);
+    const bool copied = CopyPlugin(source, plugin);
     if (bus.Start(program, SW_MINIMIZE) && PlayerWindowIs(bus, true)) bus.Show(bus.FindPlayer(), SW_HIDE);
-    return TPluginInstall::Installed;
+    return copied ? TPluginInstall::Installed : TPluginInstall::CopyFailed;
 }

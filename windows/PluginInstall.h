@@ -25,8 +25,10 @@ enum class TPluginInstall {
     NotPossible,  // no player program, no plug-in file or no Plug-ins folder: nothing done
     PlayerStayed, // the running player did not end in time: nothing copied
     Installed,    // copied, and the player started again (hidden once its window came)
+    CopyFailed,   // not copied, the player started again all the same; the next try repeats it
 };
 
-// Installs the plug-in into the folder of the player program playerPath when it is missing.
+// Installs the plug-in into the folder of the player program playerPath when it is missing or
+// differs from the start folder's copy (a cut or older file).
 TPluginInstall InstallPlayerPlugin(const std::string& playerPath, const std::filesystem::path& startFolder,
                                    TPlayerBus& bus);

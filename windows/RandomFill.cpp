@@ -132,6 +132,7 @@ void FillDrawn(TPlaylistModel& model, TPlaylistView& view, int32_t count, int32_
     view.UncheckMenuItem(TPlaylistMenuItem::QuickPlay);
     masTag filled = rowsOf(DrawDistinct(random, count, take));
     TMasPLayList& list = model.List();
+    model.NoteActiveChanged();
     list.Rows = std::move(filled);
     list.Count = take;
     list.Current = 1;

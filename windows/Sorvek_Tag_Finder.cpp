@@ -89,6 +89,7 @@ TSorvekTagFinder::TSorvekTagFinder() : TForm("TSorvekTagFinder") {
     SetBorderStyle(bsDialog);
     SetCaption("Sorvek Tag Finder");
     SetBounds(0, 0, kClientWidth, kClientHeight);
+    SetPosition(poMainFormCenter);
 
     GroupBox3 = Make<TGroupBox>(this, "GroupBox3", 4, 4, 222, 222, "Options");
     GroupBox5 = Make<TGroupBox>(GroupBox3, "GroupBox5", 6, 16, 210, 76, "Path");

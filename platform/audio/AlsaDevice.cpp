@@ -1,5 +1,7 @@
 #include "platform/audio/OutputDevice.h"
 
+#include "platform/audio/Pcm.h"
+
 #include <alsa/asoundlib.h>
 #include <atomic>
 #include <cstdarg>

@@ -1,6 +1,7 @@
 #include "platform/audio/Channel.h"
 
 #include "platform/audio/ModuleDecoder.h"
+#include "platform/audio/Pcm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +147,11 @@ void Channel::SetGains(float left, float right) {
     gainRight_ = right;
 }
 
-size_t Channel::Decode(float* out, size_t frames) {
+size_t Channel::Decode(float* out, size_t frames) { return DecodeInto(out, frames); }
+size_t Channel::DecodePcm16(int16_t* out, size_t frames) { return DecodeInto(out, frames); }
+
+template <typename Sample>
+size_t Channel::DecodeInto(Sample* out, size_t frames) {
     std::lock_guard lock(AudioMutex());
     if (!options_.decodeOnly || ended_) return 0;
     FlushDenormals flush;
@@ -176,6 +181,35 @@ size_t Channel::Pull(float* out, size_t frames) {
     Remember(out, got);
     frame_ += got;
     return got;
+}
+
+size_t Channel::Pull(int16_t* out, size_t frames) {
+    const size_t channels = format_.channels;
+    size_t got = 0;
+    if (EffectsChangeSamples()) {
+        constexpr size_t kPieceFrames = 1024;
+        scratch_.resize(kPieceFrames * channels);
+        while (got < frames) {
+            const size_t want = std::min(kPieceFrames, frames - got);
+            const size_t pulled = Pull(scratch_.data(), want);
+            ToPcm16(scratch_.data(), pulled * channels, out + got * channels);
+            got += pulled;
+            if (pulled < want) break;
+        }
+        return got;
+    }
+    while (got < frames && !sourceDone_) {
+        size_t read = decoder_->ReadPcm16(out + got * channels, frames - got);
+        if (read == 0) sourceDone_ = true;
+        got += read;
+    }
+    frame_ += got;
+    return got;
+}
+
+bool Channel::EffectsChangeSamples() const {
+    return std::any_of(effects_.begin(), effects_.end(),
+                       [&](const EffectSlot& slot) { return !slot.effect->IsIdentity(format_.rate); });
 }
 
 void Channel::Remember(const float* samples, size_t frames) {

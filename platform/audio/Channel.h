@@ -68,6 +68,9 @@ public:
 
     // Decode-only channels: decodes up to frames frames in the channel's format, effects applied.
     size_t Decode(float* out, size_t frames);
+    // The same as 16-bit samples. While no effect changes them the source converts straight
+    // from its own buffers.
+    size_t DecodePcm16(int16_t* out, size_t frames);
     // The last frames frames that were mixed, as mono (silence before the first); frames <= 4096.
     void RecentMono(float* out, size_t frames) const;
 
@@ -90,7 +93,11 @@ private:
         std::function<void()> proc;
     };
 
+    template <typename Sample>
+    size_t DecodeInto(Sample* out, size_t frames);
     size_t Pull(float* out, size_t frames);
+    size_t Pull(int16_t* out, size_t frames);
+    bool EffectsChangeSamples() const;
     // Frames at the output rate, in the channel's own channels.
     size_t PullResampled(float* out, size_t frames, uint32_t outputRate);
     void Remember(const float* samples, size_t frames);

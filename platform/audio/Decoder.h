@@ -28,6 +28,9 @@ public:
     // Decodes up to frames frames into out (Format().channels floats a frame); fewer only at the
     // end, 0 once there.
     virtual size_t Read(float* out, size_t frames) = 0;
+    // The same as 16-bit samples (as ToPcm16 converts). Sources that hold other samples than
+    // interleaved floats convert straight from their own buffers.
+    virtual size_t ReadPcm16(int16_t* out, size_t frames);
     // Moves to a frame counted from the start; false when the source cannot go there.
     virtual bool Seek(uint64_t frame) = 0;
 };

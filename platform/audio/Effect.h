@@ -12,6 +12,8 @@ public:
     virtual void Process(float* samples, size_t frames, uint32_t channels, uint32_t rate) = 0;
     // Forgets the past samples (after a seek).
     virtual void Reset() = 0;
+    // True when Process would leave samples of this rate as they are, so it may be skipped.
+    virtual bool IsIdentity(uint32_t rate) { return false; }
 };
 
 }  // namespace audio

@@ -1,5 +1,7 @@
 #include "platform/audio/FileDecoder.h"
 
+#include "platform/audio/Pcm.h"
+
 #include "platform/win/FileSystem.h"
 
 #include <algorithm>
@@ -109,6 +111,9 @@ const ContainerRule* ProbeContainer(const std::filesystem::path& file, unsigned 
     return nullptr;
 }
 
+void Store(const float* samples, size_t count, float* out) { std::copy_n(samples, count, out); }
+void Store(const float* samples, size_t count, int16_t* out) { ToPcm16(samples, count, out); }
+
 class FileDecoder final : public Decoder {
 public:
     ~FileDecoder() override {
@@ -154,21 +159,8 @@ public:
     StreamFormat Format() const override { return info_; }
     SourceKind Kind() const override { return kind_; }
 
-    size_t Read(float* out, size_t frames) override {
-        size_t done = 0;
-        const size_t channels = info_.channels;
-        while (done < frames) {
-            if (pendingAt_ < pending_.size()) {
-                size_t take = std::min(frames - done, (pending_.size() - pendingAt_) / channels);
-                std::copy_n(pending_.data() + pendingAt_, take * channels, out + done * channels);
-                pendingAt_ += take * channels;
-                done += take;
-                continue;
-            }
-            if (!DecodeMore()) break;
-        }
-        return done;
-    }
+    size_t Read(float* out, size_t frames) override { return ReadInto(out, frames); }
+    size_t ReadPcm16(int16_t* out, size_t frames) override { return ReadInto(out, frames); }
 
     bool Seek(uint64_t frame) override {
         AVStream* stream = format_->streams[stream_];
@@ -188,18 +180,43 @@ public:
     }
 
 private:
-    // Decodes the next frame into pending_; false at the end of the stream.
-    bool DecodeMore() {
+    template <typename Sample>
+    size_t ReadInto(Sample* out, size_t frames) {
+        const size_t channels = info_.channels;
+        size_t done = TakePending(out, frames);
+        // Whole frames go straight into out; only what does not fit waits in pending_.
+        while (done < frames && DecodeMore(out + done * channels, frames - done, done)) {
+        }
+        return done;
+    }
+
+    // Moves up to frames frames of pending_ into out.
+    template <typename Sample>
+    size_t TakePending(Sample* out, size_t frames) {
+        const size_t channels = info_.channels;
+        size_t take = std::min(frames, (pending_.size() - pendingAt_) / channels);
+        Store(pending_.data() + pendingAt_, take * channels, out);
+        pendingAt_ += take * channels;
+        return take;
+    }
+
+    // Decodes the next frame: up to room frames into out (done grows by them), the rest into
+    // pending_. False at the end of the stream.
+    template <typename Sample>
+    bool DecodeMore(Sample* out, size_t room, size_t& done) {
         while (true) {
             int received = avcodec_receive_frame(codec_, frame_);
             if (received == 0) {
-                bool kept = Convert();
+                bool kept = Convert(out, room, done);
                 av_frame_unref(frame_);
                 if (kept) return true;
                 continue;
             }
-            if (received == AVERROR_EOF) return Drain();
-            if (received != AVERROR(EAGAIN)) return Drain();
+            if (received != AVERROR(EAGAIN)) {  // the end, or a decoder that cannot go on
+                if (!Drain()) return false;
+                done += TakePending(out, room);
+                return true;
+            }
             if (ended_) {
                 avcodec_send_packet(codec_, nullptr);
                 continue;
@@ -252,16 +269,6 @@ private:
                frame_->ch_layout.nb_channels == int(info_.channels) && !resampler_;
     }
 
-    int Interleave() {
-        const size_t channels = info_.channels, frames = size_t(frame_->nb_samples);
-        pending_.resize(frames * channels);
-        for (size_t ch = 0; ch < channels; ++ch) {
-            const float* plane = reinterpret_cast<const float*>(frame_->extended_data[ch]);
-            for (size_t i = 0; i < frames; ++i) pending_[i * channels + ch] = plane[i];
-        }
-        return frame_->nb_samples;
-    }
-
     int Resample() {
         if (!PrepareResampler()) return 0;
         int room = swr_get_out_samples(resampler_, frame_->nb_samples);
@@ -270,23 +277,43 @@ private:
         return swr_convert(resampler_, &target, room, const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
     }
 
-    // Converts frame_ into pending_, dropping what lies before a seek target. False when nothing is kept.
-    bool Convert() {
+    // How many of got frames starting at frame first lie before a seek target.
+    size_t FramesToDrop(int64_t first, int got) {
+        if (skipTo_ == 0) return 0;
+        int64_t drop = std::min<int64_t>(std::max<int64_t>(int64_t(skipTo_) - first, 0), got);
+        if (first + got >= int64_t(skipTo_)) skipTo_ = 0;
+        return size_t(drop);
+    }
+
+    // Converts frame_, dropping what lies before a seek target: up to room frames into out (done
+    // grows by them), the rest into pending_. False when nothing is kept.
+    template <typename Sample>
+    bool Convert(Sample* out, size_t room, size_t& done) {
         if (frame_->nb_samples <= 0 || frame_->sample_rate <= 0) return false;
         if (next_ < 0) next_ = FrameStart();
         const size_t channels = info_.channels;
-        int got = IsPlainPlanar() ? Interleave() : Resample();
+        if (IsPlainPlanar()) {
+            const int got = frame_->nb_samples;
+            const size_t drop = FramesToDrop(next_, got);
+            next_ += got;
+            const size_t kept = size_t(got) - drop;
+            const size_t direct = std::min(kept, room);
+            const float* const* planes = reinterpret_cast<const float* const*>(frame_->extended_data);
+            InterleavePlanes(planes, channels, drop, direct, out);
+            pending_.resize((kept - direct) * channels);
+            InterleavePlanes(planes, channels, drop + direct, kept - direct, pending_.data());
+            pendingAt_ = 0;
+            done += direct;
+            return kept > 0;
+        }
+        const int got = Resample();
         if (got <= 0) return false;
         pending_.resize(size_t(got) * channels);
-        pendingAt_ = 0;
-        int64_t first = next_;
+        pendingAt_ = FramesToDrop(next_, got) * channels;
         next_ += got;
-        if (skipTo_ > 0) {
-            int64_t drop = std::min<int64_t>(std::max<int64_t>(int64_t(skipTo_) - first, 0), got);
-            pendingAt_ = size_t(drop) * channels;
-            if (first + got >= int64_t(skipTo_)) skipTo_ = 0;
-        }
-        return pendingAt_ < pending_.size();
+        if (pendingAt_ == pending_.size()) return false;
+        done += TakePending(out, room);
+        return true;
     }
 
     // The frame number of frame_'s first sample; after a seek it comes from the time stamp.

@@ -49,6 +49,7 @@ public:
 
     std::atomic<float> volume{1.0f};
     HandleTable<Channel> channels;  // guarded by AudioMutex
+    std::atomic<int> mixable{0};    // channels in the table that are not decode-only
     std::vector<float> history = std::vector<float>(kHistoryFrames, 0.0f);
     size_t historyAt = 0;
 
@@ -67,6 +68,7 @@ private:
         {
             std::lock_guard lock(AudioMutex());
             freed = channels.Clear();
+            mixable = 0;
         }
     }
 
@@ -85,8 +87,12 @@ private:
 
     void MixPeriod(std::vector<float>& mix, std::vector<std::shared_ptr<Channel>>& playing,
                    std::vector<std::shared_ptr<Channel>>& ended) {
-        std::lock_guard lock(AudioMutex());
         std::fill(mix.begin(), mix.end(), 0.0f);
+        // With nothing that can sound and a history that holds silence already, the period is
+        // silence and takes no lock: a thread decoding on its own is never held up by the mixer.
+        if (mixable == 0 && silentFrames_ >= kHistoryFrames) return;
+        std::lock_guard lock(AudioMutex());
+        silentFrames_ = mixable == 0 ? silentFrames_ + kMixFrames : 0;
         channels.ForEach([&](uint32_t, const std::shared_ptr<Channel>& channel) { playing.push_back(channel); });
         for (const auto& channel : playing)
             if (channel->MixInto(mix.data(), kMixFrames, kOutputRate)) ended.push_back(channel);
@@ -114,6 +120,7 @@ private:
     std::thread mixer_;
     std::atomic<bool> stopping_{false};
     std::atomic<OutputKind> kind_{OutputKind::Silent};
+    size_t silentFrames_ = 0;  // the mixer's: frames mixed in a row with nothing that could sound
 };
 
 OutputState& State() {
@@ -144,7 +151,9 @@ uint32_t AddChannel(std::shared_ptr<Channel> channel) {
     std::lock_guard lock(AudioMutex());
     Channel* raw = channel.get();
     uint32_t handle = State().channels.Add(std::move(channel));
-    if (handle) raw->SetFreeHook([handle] { FreeChannel(handle); });
+    if (!handle) return 0;
+    raw->SetFreeHook([handle] { FreeChannel(handle); });
+    if (!raw->Options().decodeOnly) ++State().mixable;
     return handle;
 }
 
@@ -158,6 +167,7 @@ bool FreeChannel(uint32_t handle) {
     {
         std::lock_guard lock(AudioMutex());
         freed = State().channels.Remove(handle);
+        if (freed && !freed->Options().decodeOnly) --State().mixable;
     }
     return freed != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/audio/OutputDevice.h"
 
+#include "platform/audio/Pcm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +11,6 @@
 #include <string_view>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace audio {
 namespace {
@@ -148,23 +146,6 @@ std::unique_ptr<OutputDevice> OpenDevice(const OutputChoice& choice, std::shared
     }
     if (!device) device = MakeSilentDevice(clock);
     return device;
-}
-
-void ToPcm16(const float* samples, size_t count, int16_t* out) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Eight at a time: rounded to nearest, packed with saturation.
-    const __m128 scale = _mm_set1_ps(32768.0f), lowest = _mm_set1_ps(-32768.0f), highest = _mm_set1_ps(32767.0f);
-    auto convert = [&](const float* at) {
-        return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(at), scale), lowest), highest));
-    };
-    for (; i + 8 <= count; i += 8) {
-        __m128i low = convert(samples + i);
-        __m128i high = convert(samples + i + 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
-    }
-#endif
-    for (; i < count; ++i) out[i] = int16_t(std::clamp(std::lrint(samples[i] * 32768.0f), -32768L, 32767L));
 }
 
 }  // namespace audio

@@ -43,7 +43,4 @@ std::unique_ptr<OutputDevice> MakeAlsaDevice(const std::string& name);
 // The device of the choice, or the silent device when it cannot be opened.
 std::unique_ptr<OutputDevice> OpenDevice(const OutputChoice& choice, std::shared_ptr<Clock> clock);
 
-// Float samples to 16-bit with clipping.
-void ToPcm16(const float* samples, size_t count, int16_t* out);
-
 }  // namespace audio

@@ -41,6 +41,21 @@ bool ParamEq::SetSettings(const ParamEqSettings& settings) {
     return true;
 }
 
+void ParamEq::Refresh(uint32_t rate) {
+    if (!stale_ && rate == rate_) return;
+    bool wasIdentity = coefficients_.identity;
+    coefficients_ = PeakingCoefficients(settings_, rate);
+    rate_ = rate;
+    stale_ = false;
+    if (wasIdentity) states_.clear();
+}
+
+bool ParamEq::IsIdentity(uint32_t rate) {
+    std::lock_guard lock(mutex_);
+    Refresh(rate);
+    return coefficients_.identity;
+}
+
 void ParamEq::Reset() {
     std::lock_guard lock(mutex_);
     states_.clear();
@@ -79,13 +94,7 @@ void Filter(float* samples, size_t frames, const float* k, BiquadState* state) {
 
 void ParamEq::Process(float* samples, size_t frames, uint32_t channels, uint32_t rate) {
     std::lock_guard lock(mutex_);
-    if (stale_ || rate != rate_) {
-        bool wasIdentity = coefficients_.identity;
-        coefficients_ = PeakingCoefficients(settings_, rate);
-        rate_ = rate;
-        stale_ = false;
-        if (wasIdentity) states_.clear();
-    }
+    Refresh(rate);
     if (coefficients_.identity || channels == 0) return;
     if (states_.size() != channels) states_.assign(channels, BiquadState{});
     const float k[5] = {float(coefficients_.b0), float(coefficients_.b1), float(coefficients_.b2), float(coefficients_.a1),

@@ -37,8 +37,12 @@ public:
 
     void Process(float* samples, size_t frames, uint32_t channels, uint32_t rate) override;
     void Reset() override;
+    bool IsIdentity(uint32_t rate) override;
 
 private:
+    // The coefficients for the current settings at rate; mutex_ held.
+    void Refresh(uint32_t rate);
+
     mutable std::mutex mutex_;
     ParamEqSettings settings_;
     BiquadCoefficients coefficients_;

@@ -104,18 +104,17 @@ DWORD FftData(audio::Channel& channel, float* magnitudes) {
 DWORD SampleData(audio::Channel& channel, void* buffer, DWORD length) {
     const audio::StreamFormat format = channel.Format();
     size_t frames = length / format.BytesPerFrame();
+    if (format.bits != 8) {
+        size_t got = channel.DecodePcm16(static_cast<int16_t*>(buffer), frames);
+        return got ? DWORD(got * format.BytesPerFrame()) : kError;
+    }
     thread_local std::vector<float> decoded;
     if (decoded.size() < frames * format.channels) decoded.resize(frames * format.channels);
     size_t got = channel.Decode(decoded.data(), frames);
     if (got == 0) return kError;
-    size_t samples = got * format.channels;
-    if (format.bits == 8) {
-        auto* out = static_cast<uint8_t*>(buffer);
-        for (size_t i = 0; i < samples; ++i)
-            out[i] = uint8_t(std::clamp(std::lrintf(decoded[i] * 128.0f) + 128, 0L, 255L));
-    } else {
-        audio::ToPcm16(decoded.data(), samples, static_cast<int16_t*>(buffer));
-    }
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (size_t i = 0; i < got * format.channels; ++i)
+        out[i] = uint8_t(std::clamp(std::lrintf(decoded[i] * 128.0f) + 128, 0L, 255L));
     return DWORD(got * format.BytesPerFrame());
 }
 

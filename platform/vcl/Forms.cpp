@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 
@@ -171,15 +173,27 @@ void TForm::SetWindowState(TWindowState state) {
     inSysCommand_ = false;
 }
 
+void TForm::PlaceAtFirstShow() {
+    if (positioned_) return;
+    positioned_ = true;
+    if (position_ == poDesigned) return;
+    const TForm* main = Application.MainForm();
+    const bool overMain = position_ == poMainFormCenter && main && main != this;
+    const QPoint mainCentre = overMain ? main->frameGeometry().center() : QPoint();
+    QScreen* screen = overMain ? QGuiApplication::screenAt(mainCentre) : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(overMain ? mainCentre : area.center());
+    // Kept on the screen: a main window at its edge must not push the form off it.
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    setGeometry(placed);
+}
+
 void TForm::Show() {
-    if (!positioned_) {
-        positioned_ = true;
-        if (position_ != poDesigned)
-            if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                QRect area = screen->availableGeometry();
-                move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-            }
-    }
+    PlaceAtFirstShow();
     setVisible(true);
     BringToFront();
 }
@@ -555,6 +569,17 @@ void TApplication::Terminate(int exitCode) {
     terminated_ = true;
     if (exitCode != 0) exitCode_ = exitCode;
     if (QCoreApplication::instance()) QCoreApplication::exit(exitCode_);
+}
+
+void TApplication::CancelTerminate() {
+    if (!terminated_ || running_) return;
+    terminated_ = false;
+    exitCode_ = 0;
+    if (!QCoreApplication::instance()) return;
+    // Qt keeps a quit request made outside a loop, ending every later loop at once, until an exec
+    // ends: run one that ends straight away.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void TApplication::ProcessMessages() {

@@ -28,7 +28,9 @@ class QEventLoop;
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = unsigned;
 enum TFormStyle { fsNormal, fsStayOnTop };
-enum TPosition { poDesigned, poScreenCenter, poDesktopCenter };
+// Where a form appears the first time it is shown; poMainFormCenter centres it over the main form
+// (over the screen when there is none), kept on that screen.
+enum TPosition { poDesigned, poScreenCenter, poDesktopCenter, poMainFormCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -129,6 +131,7 @@ private:
     bool FixedSize() const;
     void ApplySizeLimits();
     void ShowWindowCommand(int command);
+    void PlaceAtFirstShow();
 
     HWND handle_;
     std::string className_;
@@ -206,6 +209,8 @@ public:
     int Run();
     void Terminate(int exitCode = 0);
     bool Terminated() const { return terminated_; }
+    // Takes back a Terminate outside Run, so a test program can go on with the same application.
+    void CancelTerminate();
     void ProcessMessages();
     // Raises the visible stay-on-top forms above the others.
     void RestoreTopMosts();

@@ -50,7 +50,16 @@ void SendMouse(QEvent::Type type, TControl* control, QWidget* target, QPoint poi
     QApplication::sendEvent(target, &event);
 }
 
-QWidget* KeyTarget(TControl* control) { return control->focusProxy() ? control->focusProxy() : control; }
+// Keys reach only the active window's control that has the keyboard, so that is where they are
+// sent: the form's preview sees the control typed into holding the keyboard. The activation is
+// immediate, not through the window system's queue, which a script must not overtake.
+QWidget* KeyTarget(TControl* control) {
+    if (QApplication::activeWindow() != control->window()) QApplication::setActiveWindow(control->window());
+    control->SetFocus();
+    return control->focusProxy() ? control->focusProxy() : control;
+}
+
+QWidget* KeyboardOf(QWidget* widget) { return widget->window()->focusWidget(); }
 
 QString KeyText(uint16_t vk, TShiftState shift) {
     if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return {};
@@ -150,11 +159,14 @@ void SendText(TControl* control, const std::string& text) {
         QString s = QString::fromUcs4(&c, 1);
         int key = c < 128 && std::isalnum(int(c)) ? QtKeyOf(uint16_t(std::toupper(int(c)))) : Qt::Key_unknown;
         if (c == U' ') key = Qt::Key_Space;
+        QPointer<QWidget> keyboard = KeyboardOf(target);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, s);
         QApplication::sendEvent(target, &press);
         if (!target) return;
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, s);
         QApplication::sendEvent(target, &release);
+        // A character that moved the keyboard sends the next one to its new place.
+        if (target && KeyboardOf(target) && KeyboardOf(target) != keyboard) target = KeyboardOf(target);
     }
 }
 

@@ -17,9 +17,11 @@ void SendDoubleClick(TControl* control, TPoint point);
 void SendHover(TControl* control, TPoint point);
 void SendMouseLeave(TControl* control);
 void SendWheel(TControl* control, TPoint point, int wheelDelta, TShiftState shift = {});
-// A key press and release with the character it types (if any).
+// A key press and release with the character it types (if any). Keys first make the control's
+// window the active one and give the control the keyboard, as a user would.
 void SendKey(TControl* control, uint16_t virtualKey, TShiftState shift = {});
-// Types each character (key events carrying the text).
+// Types each character (key events carrying the text); once a character moves the keyboard to
+// another control, the rest go there.
 void SendText(TControl* control, const std::string& text);
 // "Enter", "Ctrl+Z", "Alt+Down", "F5", "A": false when the name is unknown.
 bool ParseKeyName(const std::string& name, uint16_t& virtualKey, TShiftState& shift);

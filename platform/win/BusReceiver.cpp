@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +17,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The process's limit now: it can be lowered while the bus runs.
+uint64_t DescriptorLimit() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+}
 
 struct Endpoint {
     HWND window = kNoWindow;
@@ -115,13 +122,14 @@ private:
     }
 
     void Accept(int listenFd, HWND window) {
+        const size_t most = BusConnectionLimit(DescriptorLimit());
         for (;;) {
             int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EMFILE || errno == ENFILE) RefuseWithSpareDescriptor(listenFd);
                 return;
             }
-            const bool room = connections_ < kBusMaxConnections;
+            const bool room = connections_ < most;
             if (!room || !PeerIsThisUser(fd) ||
                 AddLocked(Endpoint{window, fd, false, {}, Clock::now() + kBusRequestTimeout}) == 0)
                 ::close(fd);
@@ -182,6 +190,11 @@ Receiver& TheReceiver() {
 }
 
 }  // namespace
+
+size_t BusConnectionLimit(uint64_t descriptorLimit) {
+    const uint64_t room = descriptorLimit > kBusReservedDescriptors ? descriptorLimit - kBusReservedDescriptors : 0;
+    return static_cast<size_t>(std::clamp<uint64_t>(room, 1, kBusMaxConnections));
+}
 
 void SetBusRequestSink(TBusRequestSink sink) { TheReceiver().SetSink(std::move(sink)); }
 bool AddBusListener(HWND window, int listenFd) { return TheReceiver().AddListener(window, listenFd); }

@@ -4,9 +4,11 @@
 // delivered when it has been read: its connection is closed then, which tells the sender that
 // the next message it sends comes after it. A send or window command keeps its connection for
 // the answer. Peers are bounded: a connection that has not sent a whole request within
-// kBusRequestTimeout is closed, and at most kBusMaxConnections are read at once (one more is
+// kBusRequestTimeout is closed, and at most BusConnectionLimit are read at once (one more is
 // closed as it comes).
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/win/BusWire.h"
@@ -14,6 +16,12 @@
 
 inline constexpr std::chrono::milliseconds kBusRequestTimeout{5000};
 inline constexpr size_t kBusMaxConnections = 64;
+// Descriptors that peers never take, so that the process can still write its files.
+inline constexpr size_t kBusReservedDescriptors = 32;
+
+// The most connections read at once under a descriptor limit (RLIMIT_NOFILE): at most
+// kBusMaxConnections, at most the limit less kBusReservedDescriptors, and never fewer than 1.
+size_t BusConnectionLimit(uint64_t descriptorLimit);
 
 // replyFd is -1 for a post; otherwise the receiver owns it and writes the answer there.
 using TBusRequestSink = std::function<void(HWND window, TBusRequest request, int replyFd)>;

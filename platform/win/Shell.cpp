@@ -1,6 +1,7 @@
 #include "platform/win/Shell.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -13,10 +14,16 @@ namespace {
 constexpr uint32_t kWinExecStarted = 33;
 constexpr intptr_t kShellExecuteStarted = 42;
 constexpr char kOpenCommandVariable[] = "SORVEK_OPEN_COMMAND";
+constexpr char kRunCommandVariable[] = "SORVEK_RUN_COMMAND";
+
+const char* Setting(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value ? value : nullptr;
+}
 
 std::string OpenCommand() {
-    const char* command = std::getenv(kOpenCommandVariable);
-    return command && *command ? command : "xdg-open";
+    const char* command = Setting(kOpenCommandVariable);
+    return command ? command : "xdg-open";
 }
 
 bool RunOpener(std::vector<std::string> arguments) {
@@ -87,6 +94,29 @@ bool IsProgramFile(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
 }
 
+// A bare file name would be looked up in PATH.
+std::string ProgramPath(const std::filesystem::path& program) {
+    const std::string path = program.string();
+    return path.find('/') != std::string::npos ? path : "./" + path;
+}
+
+// Starts the program that a command line or ShellExecute names (argv[0]). The run command stands
+// in for it and gets the program's file and arguments; under automation without one nothing
+// starts, so no script can start a real program. Answers 0 or the errno of the failure.
+int StartNamedProgram(std::vector<std::string> argv, int showCommand) {
+    std::string file;
+    if (int error = LocateProgram(argv[0], file)) return error;
+    argv[0] = file;
+    if (const char* command = Setting(kRunCommandVariable)) {
+        argv.insert(argv.begin(), command);
+    } else if (Setting("SORVEK_AUTOMATION")) {
+        std::fprintf(stderr, "sorvek: %s not started: under automation programs start only through %s\n",
+                     file.c_str(), kRunCommandVariable);
+        return EPERM;
+    }
+    return SpawnDetached(argv, showCommand);
+}
+
 }  // namespace
 
 uint32_t WinExec(std::string_view commandLine, int showCommand) {
@@ -94,7 +124,7 @@ uint32_t WinExec(std::string_view commandLine, int showCommand) {
     if (arguments.empty()) return ERROR_FILE_NOT_FOUND;
     if (IsExplorer(arguments[0]))
         return OpenTarget(ExplorerTarget(commandLine)) ? kWinExecStarted : ERROR_FILE_NOT_FOUND;
-    int error = SpawnDetached(arguments, showCommand);
+    int error = StartNamedProgram(std::move(arguments), showCommand);
     return error == 0 ? kWinExecStarted : WinExecError(error);
 }
 
@@ -108,17 +138,16 @@ intptr_t ShellExecute(HWND, const char* operation, const char* file, const char*
     std::filesystem::path path = ResolvePath(target);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return ERROR_FILE_NOT_FOUND;
-    bool started = IsProgramFile(path) && verb != "explore"
-                       ? StartProgramFile(path, SplitCommandArguments(parameters ? parameters : ""), showCommand)
-                       : OpenDocument(path.string());
-    return started ? kShellExecuteStarted : SE_ERR_NOASSOC;
+    if (!IsProgramFile(path) || verb == "explore")
+        return OpenDocument(path.string()) ? kShellExecuteStarted : SE_ERR_NOASSOC;
+    std::vector<std::string> argv = SplitCommandArguments(parameters ? parameters : "");
+    argv.insert(argv.begin(), ProgramPath(path));
+    return StartNamedProgram(std::move(argv), showCommand) == 0 ? kShellExecuteStarted : SE_ERR_NOASSOC;
 }
 
 bool StartProgramFile(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                       int showCommand) {
-    std::vector<std::string> argv{program.is_absolute() || program.string().find('/') != std::string::npos
-                                      ? program.string()
-                                      : "./" + program.string()};
+    std::vector<std::string> argv{ProgramPath(program)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return SpawnDetached(argv, showCommand) == 0;
 }
@@ -129,7 +158,7 @@ bool OpenDocument(const std::string& target) {
 }
 
 bool OpenFileLocation(const std::filesystem::path& file) {
-    if (const char* command = std::getenv(kOpenCommandVariable); command && *command)
+    if (Setting(kOpenCommandVariable))
         return RunOpener({"--show-location", file.is_absolute() ? file.string() : "./" + file.string()});
     std::filesystem::path folder = file.parent_path();
     return OpenDocument(folder.empty() ? "." : folder.string());

@@ -2,7 +2,10 @@
 // Starting programs and opening documents, folders and web addresses. Nothing goes through a
 // shell: every argument reaches the started program unchanged, one each. A started program
 // finds its show state in SORVEK_SHOWCMD. Documents, addresses and file locations open with
-// xdg-open, or with SORVEK_OPEN_COMMAND where that is set (tests).
+// xdg-open, or with SORVEK_OPEN_COMMAND where that is set (tests). A program that WinExec or
+// ShellExecute starts is started by SORVEK_RUN_COMMAND where that is set (tests), which gets the
+// program's file and its arguments; under SORVEK_AUTOMATION without it, such a program never
+// starts.
 #include <cstdint>
 #include <filesystem>
 #include <string>

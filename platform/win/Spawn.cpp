@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +33,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     for (std::string& text : texts) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// 0 for an executable regular file, else the errno its start would give.
+int CheckProgramFile(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode) || ::access(file.c_str(), X_OK) != 0) return EACCES;
+    return 0;
 }
 
 void ReapInBackground(pid_t pid) {
@@ -69,6 +79,31 @@ int SpawnProgram(const std::vector<std::string>& argv, int showCommand, pid_t& p
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;
+}
+
+int LocateProgram(const std::string& name, std::string& file) {
+    if (name.empty()) return ENOENT;
+    if (name.find('/') != std::string::npos) {
+        file = name;
+        return CheckProgramFile(name);
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/bin:/usr/bin";
+    int error = ENOENT;
+    for (;;) {
+        const size_t end = folders.find(':');
+        const std::string_view folder = folders.substr(0, end);
+        // An empty entry is the working folder, as in execvp.
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
+        const int found = CheckProgramFile(candidate);
+        if (found == 0) {
+            file = candidate;
+            return 0;
+        }
+        if (found == EACCES) error = EACCES;  // kept unless a later folder has a program
+        if (end == std::string_view::npos) return error;
+        folders.remove_prefix(end + 1);
+    }
 }
 
 int SpawnDetached(const std::vector<std::string>& argv, int showCommand) {

@@ -10,6 +10,11 @@
 // or the errno of the failure.
 int SpawnProgram(const std::vector<std::string>& argv, int showCommand, pid_t& pid);
 
+// The file that starting `name` runs, as the start would find it: name itself when it holds
+// "/", else the first executable file of that name in PATH. Answers 0, or the errno the start
+// would fail with (ENOENT, ENOTDIR, EACCES).
+int LocateProgram(const std::string& name, std::string& file);
+
 // Starts the program and leaves it running; its exit is collected in the background.
 int SpawnDetached(const std::vector<std::string>& argv, int showCommand);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -36,6 +37,13 @@ void RemoveAbandonedCopies(const fs::path& folder) {
         if (writer != 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH && it->is_regular_file(ec))
             ::unlink(it->path().c_str());
     }
+}
+
+bool FileId(const fs::path& file, std::pair<uint64_t, uint64_t>& id) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
 }
 
 // Closes a descriptor when it goes.
@@ -80,14 +88,31 @@ TStagedCopies::~TStagedCopies() {
 }
 
 bool TStagedCopies::SameFile(const fs::path& source, const fs::path& target) {
-    struct stat a {}, b {};
-    return ::stat(ResolvePath(source).c_str(), &a) == 0 && ::stat(ResolvePath(target).c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    TFileId a, b;
+    return FileId(ResolvePath(source), a) && FileId(ResolvePath(target), b) && a == b;
+}
+
+size_t TStagedCopies::NameLimit(const fs::path& folder) {
+    const long limit = ::pathconf(ResolvePath(folder.empty() ? fs::path(".") : folder).c_str(), _PC_NAME_MAX);
+    return limit > 0 ? size_t(limit) : NAME_MAX;
+}
+
+void TStagedCopies::Protect(const fs::path& file) {
+    TFileId id;
+    if (FileId(ResolvePath(file), id)) protected_.insert(id);
+}
+
+bool TStagedCopies::Refused(const fs::path& target, std::error_code& ec) const {
+    TFileId id;
+    const bool taken = targets_.count(target) != 0 || (FileId(target, id) && protected_.count(id) != 0);
+    if (taken) ec = std::make_error_code(std::errc::file_exists);
+    return taken;
 }
 
 bool TStagedCopies::Stage(const fs::path& source, const fs::path& target, std::error_code& ec) {
     ec.clear();
-    const fs::path to = ResolvePath(target);
+    const fs::path to = ResolvePath(target).lexically_normal();
+    if (Refused(to, ec)) return false;
     TFd from(::open(ResolvePath(source).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (from.fd < 0 || ::fstat(from.fd, &st) != 0) {
@@ -102,8 +127,10 @@ bool TStagedCopies::Stage(const fs::path& source, const fs::path& target, std::e
     const fs::path temp =
         to.parent_path() / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(++lastTemp));
     TFd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (out.fd < 0) {
+    struct stat made {};
+    if (out.fd < 0 || ::fstat(out.fd, &made) != 0) {
         ec.assign(errno, std::generic_category());
+        if (out.fd >= 0) ::unlink(temp.c_str());
         return false;
     }
     uint64_t copied = 0;
@@ -115,7 +142,10 @@ bool TStagedCopies::Stage(const fs::path& source, const fs::path& target, std::e
         ::unlink(temp.c_str());
         return false;
     }
-    staged_.push_back({temp, to});
+    const TFileId id{made.st_dev, made.st_ino};
+    staged_.push_back({temp, to, id});
+    protected_.insert(id);
+    targets_.insert(to);
     bytes_ += copied;
     return true;
 }
@@ -133,8 +163,13 @@ void TStagedCopies::Commit(const std::function<void(size_t, bool)>& done) {
     for (size_t i = 0; i < staged_.size(); ++i) {
         const TStaged& copy = staged_[i];
         const bool ok = ::rename(copy.temp.c_str(), copy.target.c_str()) == 0;
-        if (!ok) ::unlink(copy.temp.c_str());
-        else folders.insert(copy.target.parent_path());
+        if (ok) {
+            folders.insert(copy.target.parent_path());
+        } else {
+            ::unlink(copy.temp.c_str());
+            protected_.erase(copy.id);
+            targets_.erase(copy.target);
+        }
         done(i, ok);
     }
     for (const fs::path& folder : folders) {

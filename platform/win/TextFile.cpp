@@ -1,6 +1,7 @@
 #include "platform/win/TextFile.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FileSystem.h"
@@ -9,6 +10,14 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 constexpr char kEndOfText = 26;
+
+std::mutex hookMutex;
+TReadFaultHook faultHook;
+
+void InjectFault(const std::filesystem::path& file, uint64_t offset) {
+    std::lock_guard lock(hookMutex);
+    if (faultHook) faultHook(file, offset);
+}
 
 // Appends one piece of a line. Every CR goes: the CR of a CR LF ends the line, a lone CR is dropped.
 void AppendLinePiece(std::string& line, const char* data, size_t size) {
@@ -27,10 +36,12 @@ TTextLineReader::~TTextLineReader() { Close(); }
 
 bool TTextLineReader::Open(const std::filesystem::path& file) {
     Close();
-    file_ = std::fopen(ResolvePath(file).c_str(), "rb");
+    path_ = ResolvePath(file);
+    file_ = std::fopen(path_.c_str(), "rb");
     if (!file_) return false;
     buffer_.resize(kChunk);
     begin_ = end_ = 0;
+    offset_ = 0;
     ended_ = false;
     return true;
 }
@@ -45,9 +56,11 @@ void TTextLineReader::Close() {
 
 bool TTextLineReader::Fill() {
     if (ended_ || !file_) return false;
+    InjectFault(path_, offset_);
     size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     begin_ = 0;
     end_ = n;
+    offset_ += n;
     if (n == 0) {
         ended_ = true;
         return false;
@@ -98,13 +111,20 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     return lines;
 }
 
-bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
+bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines,
+                   bool (*keep)(std::string_view line)) {
     lines.clear();
     TTextLineReader reader;
     if (!reader.Open(file)) return false;
     std::string line;
-    while (reader.ReadLine(line)) lines.push_back(line);
+    while (reader.ReadLine(line))
+        if (!keep || keep(line)) lines.push_back(line);
     return true;
+}
+
+void SetReadFaultHook(TReadFaultHook hook) {
+    std::lock_guard lock(hookMutex);
+    faultHook = std::move(hook);
 }
 
 void DropByteOrderMark(std::string& firstLine) {

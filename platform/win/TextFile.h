@@ -1,8 +1,10 @@
 #pragma once
 // Text files of lines: a line ends at LF or CR LF, a CR not followed by LF is dropped, and the
 // character 26 ends the text. Written lines all end with CR LF.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +28,8 @@ public:
 private:
     bool Fill();
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    uint64_t offset_ = 0;  // of the next block
     std::vector<char> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
@@ -38,8 +42,15 @@ void DropByteOrderMark(std::string& firstLine);
 // Splits text held in memory by the same rules.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-// Reads all lines of a file; false when it cannot be opened.
-bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines);
+// Reads the lines of a file, all of them or those that keep accepts; false when it cannot be
+// opened.
+bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines,
+                   bool (*keep)(std::string_view line) = nullptr);
+
+// Test hook: runs before each block of a file is read, offset where the block starts; it may
+// throw to stand for a read that fails there.
+using TReadFaultHook = std::function<void(const std::filesystem::path& file, uint64_t offset)>;
+void SetReadFaultHook(TReadFaultHook hook);
 
 // Collects lines and writes them at once, each ending with CR LF, by atomic replace.
 class TTextWriter {

@@ -44,9 +44,6 @@ protected:
         ASSERT_EQ(testsupport::RunCommand("sox -q -n -r 44100 -c 2 -b 16 " + ShellQuote((dir / "tone.wav").string()) +
                                           " synth 2 sine 440"),
                   0);
-        fs::create_directories(dir / "bus");
-        fs::permissions(dir / "bus", fs::perms::owner_all);
-        ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
         ::setenv("SORVEK_ASPI_LIBRARY", SORVEK_WNASPI32, 1);
         MapDisc("");
     }

@@ -21,15 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A bus folder of the test's own and the application the player's window lives in.
+// The application the player's window lives in.
 class ApolloWindowTest : public ::testing::Test {
 protected:
-    ApolloWindowTest() {
-        fs::create_directories(dir / "bus");
-        fs::permissions(dir / "bus", fs::perms::owner_all);
-        ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
-        InstallBusDelivery();
-    }
+    ApolloWindowTest() { InstallBusDelivery(); }
 
     testsupport::TempDir dir;
     int argc = 1;

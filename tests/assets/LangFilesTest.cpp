@@ -27,7 +27,7 @@ TEST(InstalledLanguageFiles, EachHasItsLinesAndDecodes) {
             EXPECT_FALSE(bytes.starts_with("\xEF\xBB\xBF"));
             EXPECT_EQ(bytes.find_first_of(std::string_view("\r\x1A", 2)), std::string::npos);
             // Every line is read as it is written: no leading blanks to lose.
-            const TmasRab entries = SplitLangLines(bytes);
+            const TmasRab entries = SplitLangLines(bytes, file.lines);
             size_t k = 0;
             for (size_t from = 0; from < bytes.size(); from = bytes.find('\n', from) + 1)
                 EXPECT_EQ(LangEntry(entries, ++k), bytes.substr(from, bytes.find('\n', from) - from)) << "line " << k;

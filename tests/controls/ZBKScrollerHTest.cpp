@@ -73,6 +73,35 @@ TEST_F(ScrollerHTest, PartsLieWhereTheLayoutPutsThem) {
     EXPECT_EQ(Thumb().Top(), 75);
 }
 
+// The arrows as drawn: a black triangle pointing its way, on the bar's own colour.
+TEST_F(ScrollerHTest, ArrowsAreBlackTrianglesOnTheBarsColour) {
+    using controls_test::Grab;
+    using controls_test::PixelAt;
+    constexpr TColor kBar = RGB(0xB4, 0x5D, 0x62);
+    bar.SetColor(kBar);
+    struct Case {
+        const char* what;
+        TKindd kind;
+        bool down;
+        QPoint inside, outside;  // offsets from the button's centre
+    } cases[] = {
+        {"left", tbHorizontal, false, {1, 0}, {-3, -3}},
+        {"right", tbHorizontal, true, {-1, 0}, {3, -3}},
+        {"up", tbVertical, false, {0, 1}, {-4, -2}},
+        {"down", tbVertical, true, {0, -1}, {-4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == tbVertical) bar.SetBounds(10, 10, 21, 130);
+        bar.SetKind(c.kind);
+        TSpeedButton& button = c.down ? static_cast<TSpeedButton&>(bar.ButtonDown()) : bar.ButtonUp();
+        const QImage image = Grab(bar);
+        const QPoint centre = button.geometry().center();
+        EXPECT_EQ(PixelAt(image, centre.x() + c.inside.x(), centre.y() + c.inside.y()), clBlack);
+        EXPECT_EQ(PixelAt(image, centre.x() + c.outside.x(), centre.y() + c.outside.y()), kBar);
+    }
+}
+
 TEST_F(ScrollerHTest, WritesFromCodeFireNothingAndPlaceTheThumbAtOnce) {
     bar.SetPosition(50);
     EXPECT_EQ(Thumb().Left(), 38);  // 37.5: halves to even

@@ -83,7 +83,6 @@ TEST(ApolloEngine, CommandsAndTheAnswersTheyUse) {
 }
 
 TEST(ApolloEngine, WithoutAPlayerEveryAnswerIsZero) {
-    ScriptedPlayer::UseFreshBus();
     TApollo apollo;
     EXPECT_EQ(apollo.GetState(), 0);
     EXPECT_EQ(apollo.GetPosition(), 0);

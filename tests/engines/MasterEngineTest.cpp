@@ -45,7 +45,6 @@ class MasterEngineTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ScriptedPlayer::UseFreshBus();
         engine = std::make_unique<TMasterEngine>(kNoWindow);
     }
     std::filesystem::path Record() {

@@ -1,20 +1,12 @@
 #include "tests/engines/ScriptedPlayer.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "platform/win/ApolloProtocol.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WindowBus.h"
-#include "tests/support/TestSupport.h"
-
-void ScriptedPlayer::UseFreshBus() {
-    static testsupport::TempDir folder;
-    ::setenv("SORVEK_BUS_DIR", folder.path().c_str(), 1);
-}
 
 ScriptedPlayer::ScriptedPlayer(Mode mode) : mode_(mode) {
-    UseFreshBus();
     std::mutex ready;
     ready.lock();
     thread_ = std::thread([this, &ready] {

@@ -25,9 +25,6 @@ public:
     explicit ScriptedPlayer(Mode mode = kAnswers);
     ~ScriptedPlayer();
 
-    // Points the bus at a new empty folder (once per test program is enough).
-    static void UseFreshBus();
-
     void SetAnswer(WPARAM code, LRESULT answer);
     std::vector<Call> Calls() const;
     std::chrono::steady_clock::duration TimeBetween(size_t first, size_t second) const;

@@ -184,7 +184,7 @@ TEST(FileRenamer, AnEmptyPlaylistCompletesAtOnceWithZeroTotals) {
     EXPECT_EQ(run.recorder.Count("tick 7"), 1u);
 }
 
-TEST(FileRenamer, CopiesIntoTheTreeAndTheLaterOfTwoSongsWithOneNameWins) {
+TEST(FileRenamer, CopiesIntoTheTreeAndASecondSongForOneTargetFails) {
     TCopyRun run;
     const std::string first = run.Source("a.mp3", "first"), second = run.Source("b.mp3", "second");
     const std::string third = run.Source("c.ogg", "third");
@@ -199,14 +199,127 @@ TEST(FileRenamer, CopiesIntoTheTreeAndTheLaterOfTwoSongsWithOneNameWins) {
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.recorder.end, TJobEnd::Finished);
     const fs::path album = out / "Queen" / "1978 - Jazz";
-    EXPECT_EQ(ReadFileBytes(album / "Same.mp3"), "second");
+    EXPECT_EQ(ReadFileBytes(album / "Same.mp3"), "first");
     EXPECT_EQ(ReadFileBytes(album / "Other.ogg"), "third");
     EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 2);
-    EXPECT_EQ(ReadFileBytes(first), "first");
-    EXPECT_EQ(run.worker->FailedCount(), 1);
-    EXPECT_EQ(run.recorder.texts[CopiedCount], "3");
+    EXPECT_EQ(run.worker->FailedCount(), 2);
+    EXPECT_EQ(run.recorder.texts[CopiedCount], "2");
+    EXPECT_EQ(run.recorder.texts[CopiedSize], "0.00");
     EXPECT_EQ(run.recorder.texts[TotalCount], "4");
     EXPECT_EQ(run.recorder.Count("position 6 4"), 1u);
+}
+
+// A library copied into its own folder by title, so that song "b.mp3" titled "a" goes onto the
+// source of the song in "a.mp3". That song is copied as itself, or before or after a full batch.
+TEST(FileRenamer, NoSongIsWrittenOntoTheSourceOfAnotherSongOfTheRun) {
+    enum TOrder { InPlaceFirst, InPlaceLast, CopiedABatchEarlier, CopiedABatchLater };
+    const size_t batch = TFileRenamer::kBatchSongs;
+    const struct {
+        TOrder order;
+        const char* name;
+        size_t copied;
+    } cases[] = {
+        {InPlaceFirst, "skipped as in place before", 0},
+        {InPlaceLast, "skipped as in place after", 0},
+        {CopiedABatchEarlier, "copied a batch earlier", batch + 1},
+        {CopiedABatchLater, "copied a batch later", batch + 1},
+    };
+    for (const auto& c : cases) {
+        TCopyRun run;
+        const fs::path music = run.temp / "music";
+        const TSong keeper{"x", "y", c.order == InPlaceFirst || c.order == InPlaceLast ? "a" : "kept", "", "",
+                           run.Source("a.mp3", "A"), "1"};
+        const TSong writer{"x", "y", "a", "", "", run.Source("b.mp3", "B"), "1"};
+        std::vector<TSong> fillers;
+        if (c.order == CopiedABatchEarlier || c.order == CopiedABatchLater)
+            for (size_t k = 0; k < batch; ++k)
+                fillers.push_back({"x", "y", "f" + std::to_string(k), "", "", run.Source("s" + std::to_string(k), "s"), "1"});
+        std::vector<TSong> songs;
+        if (c.order == InPlaceFirst || c.order == CopiedABatchEarlier) songs.push_back(keeper);
+        songs.push_back(writer);
+        songs.insert(songs.end(), fillers.begin(), fillers.end());
+        if (c.order == InPlaceLast || c.order == CopiedABatchLater) songs.push_back(keeper);
+        run.Make(1, 2, 0, songs, music);
+        ASSERT_TRUE(run.Run()) << c.name;
+        EXPECT_EQ(ReadFileBytes(music / "a.mp3"), "A") << c.name;
+        EXPECT_EQ(ReadFileBytes(music / "b.mp3"), "B") << c.name;
+        EXPECT_EQ(run.worker->FailedCount(), 1) << c.name;
+        if (!fillers.empty()) {
+            EXPECT_EQ(ReadFileBytes(music / "kept.mp3"), "A") << c.name;
+        }
+        EXPECT_EQ(run.recorder.texts[CopiedCount], std::to_string(c.copied)) << c.name;
+    }
+}
+
+TEST(FileRenamer, ANameTooLongForTheFolderLosesTheEndOfItsStemNotItsExtension) {
+    TCopyRun run;
+    const fs::path out = run.temp / "out";
+    fs::create_directory(out);
+    if (::pathconf(out.c_str(), _PC_NAME_MAX) != 255) GTEST_SKIP() << "the temporary folder's names are not 255 bytes";
+    auto repeat = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const struct {
+        std::string title, file;
+    } cases[] = {
+        {repeat("x", 251), repeat("x", 251) + ".mp3"},  // exactly the limit
+        {repeat("y", 252), repeat("y", 251) + ".mp3"},
+        {repeat("я", 150), repeat("я", 125) + ".mp3"},  // two bytes a letter: 251 bytes would split one
+    };
+    std::vector<TSong> songs;
+    for (const auto& c : cases)
+        songs.push_back({"a", "b", c.title, "", "", run.Source(std::to_string(songs.size()) + ".mp3", c.title), "1"});
+    run.Make(1, 2, 0, songs, out);
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.worker->FailedCount(), 0);
+    for (const auto& c : cases) EXPECT_EQ(ReadFileBytes(out / c.file), c.title) << c.file.size();
+}
+
+TEST(FileRenamer, TheBarAndTheCurrentFileMoveAsEachSongIsStagedAndTheCountsWithItsBatch) {
+    TCopyRun run;
+    const fs::path out = run.temp / "out";
+    fs::create_directory(out);
+    std::vector<TSong> songs;
+    for (int i = 0; i < 5; ++i)
+        songs.push_back({"a", "b", "Song " + std::to_string(i), "", "", run.Source(std::to_string(i), "s"), "1048576"});
+    run.Make(1, 2, 0, songs, out);
+    run.worker->BeforeSong = [&](size_t song) {
+        if (song == 3) run.worker->SetPaused(true);
+    };
+    run.worker->Start();
+    ASSERT_TRUE(run.gui.PumpUntil(
+        [&] { return run.recorder.Count("position 6 3") == 1 && run.recorder.texts[CurrentFile] == songs[2].path; }, 10));
+    EXPECT_EQ(run.recorder.texts.count(CopiedCount), 0u);
+    EXPECT_EQ(run.recorder.texts.count(CopiedSize), 0u);
+    EXPECT_FALSE(fs::exists(out / "Song 0"));  // staged, not yet in place
+    run.worker->SetPaused(false);
+    ASSERT_TRUE(run.gui.PumpUntil([&] { return run.recorder.end.has_value(); }));
+    EXPECT_EQ(run.recorder.texts[CopiedCount], "5");
+    EXPECT_EQ(run.recorder.texts[CopiedSize], "5.00");
+    EXPECT_EQ(run.recorder.texts[CurrentFile], songs[4].path);
+    EXPECT_EQ(run.recorder.Count("position 6 5"), 1u);
+}
+
+TEST(FileRenamer, AnExceptionInTheCopyEndsItWithWhatItDidNotFinishFailed) {
+    TCopyRun run;
+    const fs::path out = run.temp / "out";
+    fs::create_directory(out);
+    const size_t batch = TFileRenamer::kBatchSongs;
+    std::vector<TSong> songs;
+    for (size_t i = 0; i < batch + 3; ++i)
+        songs.push_back({"a", "b", "Song " + std::to_string(i), "", "", run.Source(std::to_string(i), "s"), "1"});
+    run.Make(1, 2, 0, songs, out);
+    run.worker->BeforeSong = [&](size_t song) {
+        if (song == batch + 1) throw 7;  // not even a std::exception
+    };
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.recorder.end, TJobEnd::Finished);
+    EXPECT_EQ(run.recorder.Count("tick 7"), 1u);
+    EXPECT_EQ(run.worker->FailedCount(), 3);  // one staged and two not reached
+    EXPECT_EQ(run.recorder.texts[CopiedCount], std::to_string(batch));
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator())), batch);  // no temporary copy left
 }
 
 TEST(FileRenamer, AMissingDestinationFailsEverySongAndFallsBackSilently) {

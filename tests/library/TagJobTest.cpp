@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,50 @@ TEST(TagJob, AddModeScansOnlyTheNewFilesAndKeepsTheOldSongs) {
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.Recorder().texts[FilesCounter], "0");
     EXPECT_EQ(ReadFileBytes(run.Library() / "allsong.sft"), songs);
+}
+
+TEST(TagJob, AddModeReadsOnlyTheLibraryLinesThatHoldAField) {
+    TJobRun run;
+    MakeSongs(run, 1);
+    const std::string old = SongLine("Old", "Song", "/old.mp3");
+    const std::string nothing = "\r\n\n\r\n";
+    WriteFileBytes(run.Library() / "ArtName.san", nothing + "Old endart Artist1.sft endafn \r\n" + nothing);
+    WriteFileBytes(run.Library() / "Artist1.sft", old + "\r\n");
+    WriteFileBytes(run.Library() / "allsong.sft", nothing + old + "\r\n" + nothing + "no words\r\n");
+    WriteFileBytes(run.Library() / "path.san", nothing + "/old.mp3\r\n" + nothing);
+    StartOver(run);
+    run.Job().AddMode = true;
+    ASSERT_TRUE(run.Run());
+    ASSERT_EQ(*run.Recorder().end, TJobEnd::Finished);
+    EXPECT_EQ(run.Job().GetPrevFileCount(), 1);
+    EXPECT_EQ(run.Recorder().texts[ArtistCounter], "1");  // Kino is new, Old was there
+    const std::string song = ReadFileBytes(run.Library() / "allsong.sft");
+    EXPECT_EQ(ReadFileBytes(run.Library() / "path.san"),
+              "/old.mp3\r\n" + (run.Music() / "song0.mp3").string() + "\r\n");
+    EXPECT_EQ(std::count(song.begin(), song.end(), '\n'), 2) << song;
+    EXPECT_NE(song.find(old + "\r\n"), std::string::npos) << song;
+}
+
+TEST(TagJob, AddModeOverAFloodOfEmptyLinesTakesLittleMemory) {
+    TJobRun run;
+    MakeSongs(run, 2);
+    StartOver(run);
+    ASSERT_TRUE(run.Run());
+    const auto peakKibAdding = [&] {
+        return testsupport::PeakKibOfChild([&] {
+            run.Renew();
+            StartOver(run);
+            run.Job().AddMode = true;
+            if (!run.Run() || *run.Recorder().end != TJobEnd::Finished) throw std::runtime_error("no add-mode build");
+        });
+    };
+    const long baseline = peakKibAdding();
+    for (const char* file : {"path.san", "allsong.sft"})
+        testsupport::AppendRepeated(run.Library() / file, "\r\n", size_t(1) << 20);
+    const long peak = peakKibAdding();
+    ASSERT_GT(baseline, 0);
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak - baseline, 4 * 1024) << "KiB for 2 MiB of empty lines in each file";
 }
 
 TEST(TagJob, AddModeWithPathsButNoSongListEndsWithAnError) {

@@ -24,7 +24,6 @@ protected:
         ASSERT_TRUE(testsupport::MakeCdImage(dir / "disc.cue", "30f 40f"));
         bin = testsupport::ReadFileBytes(dir / "disc.bin");
         ::setenv("SORVEK_CDROM", ("D=" + (dir / "disc.cue").string()).c_str(), 1);
-        ::setenv("SORVEK_BUS_DIR", dir.path().c_str(), 1);
     }
     // The library stays loaded, as with a host, until the program ends.
     void TearDown() override {

@@ -11,17 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "tests/support/CdImage.h"
 
-namespace {
-
-const testsupport::TempDir& BusFolder() {
-    static testsupport::TempDir folder;
-    return folder;
-}
-
-}  // namespace
-
 void PluginFixture::SetUp() {
-    ::setenv("SORVEK_BUS_DIR", BusFolder().path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);  // where cdplayer.ini lives
     static const bool installed = [] {
         InstallCdDrives();

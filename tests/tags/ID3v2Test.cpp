@@ -109,8 +109,14 @@ TEST(ID3v2, TrackAndGenreTexts) {
         {"Rock", "Rock"}, {"(17)Rock", "Rock"}, {"(17)", "Rock"}, {"(17)(18)", "Rock"}, {"(0)Blues Rock", "Blues Rock"},
         {"Rock (live)", "Rock (live)"}, {"(17)Rock (live)", "Rock (live)"}, {"((Not) a number", "(Not) a number"},
         {"(RX)", "Remix"}, {"(CR)", "Cover"}, {"(200)", ""}, {"(abc)", "(abc)"}, {"", ""},
+        // A bare number names its genre as "(n)" does; anything else that looks like one stays.
+        {"35", "House"}, {"0", "Blues"}, {"147", "Synthpop"}, {"035", "House"}, {" 35 ", "House"},
+        {"148", "148"}, {"2004", "2004"}, {"+35", "+35"}, {"-1", "-1"}, {"35 Rock", "35 Rock"}, {"$23", "$23"},
     };
-    for (const auto& c : genres) EXPECT_EQ(ReadTag(Id3v2Tag(3, 0, TextFrame(3, "TCON", c.text)) + kAudio).Genre(), c.genre) << c.text;
+    for (int version : {3, 4})
+        for (const auto& c : genres)
+            EXPECT_EQ(ReadTag(Id3v2Tag(version, 0, TextFrame(version, "TCON", c.text)) + kAudio).Genre(), c.genre)
+                << c.text << ", version " << version;
 }
 
 TEST(ID3v2, TextEncodings) {

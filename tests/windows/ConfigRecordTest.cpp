@@ -116,8 +116,12 @@ TEST(ConfigRecord, ValuesAreNormalisedNotRefused) {
 
 TEST(ConfigRecord, PathPartsFromTheRecordAreChecked) {
     const std::string valid = ValidRecord();
-    for (const char* bad : {"../x", "a/b", "a\\b", ".", "..", ""})
+    // A record file's name, in any case, would have the equalizer text written over the settings.
+    for (const char* bad :
+         {"../x", "a/b", "a\\b", ".", "..", "", "Conf.scf", "conf.SCF", "DefaultConf.scf", "DEFAULTCONF.SCF"})
         EXPECT_EQ(Decoded(WithText(valid, 1650, bad)).EqFileName, kDefaultEqFileName) << bad;
+    for (const char* kept : {"Conf.scf.sef", "Conf.sc", "Conf.scf.bad"})
+        EXPECT_EQ(Decoded(WithText(valid, 1650, kept)).EqFileName, kept);
     EXPECT_EQ(Decoded(WithText(valid, 1650, "..x.sef")).EqFileName, "..x.sef");
     for (const char* bad : {"LB9", "lb2", "", "../LB1", "LB1 "})
         EXPECT_EQ(Decoded(WithText(valid, 1851, bad)).LibraryTag, "LB1") << bad;

@@ -2,6 +2,10 @@
 // completion texts, and Start and Stop with their waits.
 #include "tests/windows/PlayerWindowsFixture.h"
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
 #include "platform/vcl/Dialogs.h"
 #include "windows/CopyringFiles.h"
 
@@ -110,6 +114,41 @@ TEST_F(CopyWindowTest, AStoppedCopyKeepsStartDisabledUntilItsWorkerHasEnded) {
     EXPECT_TRUE(Form2->Edit2->Text().empty());
 }
 
+TEST_F(CopyWindowTest, AnExceptionInTheCopyStillEndsItAsTheWindowExpects) {
+    PlaylistOf(3);
+    fs::create_directory(out);
+    Form2->ePath_Copy->SetText(out.string());
+    Form2->PrepareWorker = [](TFileRenamer& worker) {
+        worker.BeforeSong = [](size_t song) {
+            if (song == 1) throw std::runtime_error("broken");
+        };
+    };
+    TDialogScript dialogs;
+    Form2->Button2Click(Form2->Button2);
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs.Asked().empty(); }));
+    EXPECT_EQ(dialogs.Asked()[0].text, "3 of the files could not be copied. Familiarize with statistics and press OK");
+    EXPECT_TRUE(Completed());
+
+    // Thrown after a Stop: Start comes back once the worker has ended.
+    std::atomic<bool> reached{false}, stopped{false};
+    Form2->PrepareWorker = [&](TFileRenamer& worker) {
+        worker.BeforeSong = [&](size_t song) {
+            if (song != 1) return;
+            reached = true;
+            for (int i = 0; i < 10000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            throw std::runtime_error("broken");
+        };
+    };
+    Form2->Button2Click(Form2->Button2);
+    ASSERT_TRUE(PumpUntil([&] { return bool(reached); }));
+    Form2->Button2Click(Form2->Button2);  // stop
+    EXPECT_FALSE(Form2->Button2->Enabled());
+    stopped = true;
+    ASSERT_TRUE(PumpUntil([] { return Form2->Button2->Enabled(); }));
+    EXPECT_EQ(dialogs.Asked().size(), 1u);  // a stopped copy tells nothing
+    EXPECT_FALSE(CopyThread);
+}
+
 TEST_F(CopyWindowTest, ACopyOnScreenMidRun) {
     const int batch = int(TFileRenamer::kBatchSongs), pauseAt = batch + 40;
     PlaylistOf(batch + 100);
@@ -123,8 +162,12 @@ TEST_F(CopyWindowTest, ACopyOnScreenMidRun) {
     TDialogScript dialogs;
     Form2->Show();
     Form2->Button2Click(Form2->Button2);
-    // Paused before song pauseAt; the songs before it are copied, the first batch shown as done.
-    ASSERT_TRUE(PumpUntil([&] { return CopyThread->IsPaused() && Form2->Edit2->Text() == std::to_string(batch); }));
+    // Paused before song pauseAt: the bar shows the songs staged so far, the count the first
+    // batch, which is in place.
+    ASSERT_TRUE(PumpUntil([&] {
+        return CopyThread->IsPaused() && Form2->Edit2->Text() == std::to_string(batch) &&
+               Form2->ProgressBar1->Position() == pauseAt;
+    }));
     const fs::path shots = testsupport::BinaryDir() / "screenshots";
     fs::create_directories(shots);
     EXPECT_TRUE(Form2->grab().save(QString::fromStdString((shots / "copy-window-running.png").string()), "PNG"));

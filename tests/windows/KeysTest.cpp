@@ -1,5 +1,6 @@
 // The main window's keys and typed commands: typing from anywhere into CmdSearch, the Ctrl
-// shortcuts, and what Enter runs. Opening addresses and documents goes to the open recorder.
+// shortcuts, and what Enter runs. Opening addresses and documents goes to the open recorder,
+// starting programs to the run recorder.
 #include "tests/windows/PlayerWindowsFixture.h"
 
 #include <sys/stat.h>
@@ -25,12 +26,14 @@ protected:
     void SetUp() override {
         PlayerWindowsTest::SetUp();
         ::setenv("SORVEK_OPEN_RECORD", (start / "opened.txt").c_str(), 1);
+        ::setenv("SORVEK_RUN_RECORD", (start / "ran.txt").c_str(), 1);
         Form1->CmdSearch->OnChange = [this](TObject*) { searches.push_back(Form1->CmdSearch->Text()); };
         Form1->ListBox5->OnKeyPress = [this](TObject*, TKeyChar& key) { listBoxKeys.push_back(key); };
         QApplication::processEvents();  // the window becomes the active one, so focus can move
     }
     void TearDown() override {
         ::unsetenv("SORVEK_OPEN_RECORD");
+        ::unsetenv("SORVEK_RUN_RECORD");
         PlayerWindowsTest::TearDown();
     }
     TEdit& line() { return *Form1->CmdSearch; }
@@ -46,13 +49,13 @@ protected:
         line().HandleKeyPress(13);
         Form1->FollowEngine();
     }
-    // The lines the open recorder wrote, sorted (the openers run side by side), once there are
-    // `count` of them; a little longer, to see that no more come.
-    std::vector<std::string> Opened(size_t count) {
+    // The lines a recorder wrote, sorted (the recorders run side by side), once there are `count`
+    // of them; a little longer, to see that no more come.
+    std::vector<std::string> Recorded(const char* record, size_t count) {
         std::vector<std::string> lines;
         for (int i = 0; i < 300; ++i) {
             lines.clear();
-            std::istringstream text(fs::exists(start / "opened.txt") ? ReadFileBytes(start / "opened.txt") : "");
+            std::istringstream text(fs::exists(start / record) ? ReadFileBytes(start / record) : "");
             for (std::string l; std::getline(text, l);) lines.push_back(l);
             if (lines.size() >= count && i > 10) break;
             std::this_thread::sleep_for(10ms);
@@ -81,8 +84,9 @@ TEST_F(KeysTest, CharactersTypedAnywhereGoIntoTheLine) {
         {"Enter", "ab", 13, "ab", false},
         {"Ctrl+S", "ab", 19, "ab", false},
         {"Ctrl+L", "ab", 12, "ab", false},
-        {"Escape is no printable character", "ab", 27, "ab", false},
-        {"nor is Delete", "ab", 127, "ab", false},
+        {"Escape is not put into the line but moves the keyboard", "ab", 27, "ab", true},
+        {"nor is Delete", "ab", 127, "ab", true},
+        {"nor a control character", "ab", 1, "ab", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,12 +111,26 @@ TEST_F(KeysTest, TypingIntoTheLineItselfIsLeftToTheEdit) {
 }
 
 TEST_F(KeysTest, TypingWithTheAnalyserOnSwitchesItOffAndShowsTheLine) {
-    Form1->ImgAnClick(Form1->ImgAn);
-    ASSERT_FALSE(line().Visible());
-    TypeInList(U'x');
-    EXPECT_FALSE(Form1->AnalyserOn());
-    EXPECT_TRUE(line().Visible());
-    EXPECT_EQ(line().Text(), "x");
+    struct Case {
+        const char* what;
+        TKeyChar key;
+        std::string after;
+        bool analyserOff;
+    } cases[] = {
+        {"a letter", U'x', "x", true},       {"Escape", 27, "", true},  {"Delete", 127, "", true},
+        {"Backspace", 8, "", true},          {"Enter", 13, "", true},   {"Ctrl+S stays a shortcut", 19, "", false},
+        {"Ctrl+Z stays the undo", 26, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        line().SetText("");
+        if (!Form1->AnalyserOn()) Form1->ImgAnClick(Form1->ImgAn);
+        ASSERT_FALSE(line().Visible());
+        TypeInList(c.key);
+        EXPECT_EQ(Form1->AnalyserOn(), !c.analyserOff);
+        EXPECT_EQ(line().Visible(), c.analyserOff);
+        EXPECT_EQ(line().Text(), c.after);
+    }
 }
 
 TEST_F(KeysTest, CtrlZUndoesAndTheCtrlKeysActOnThePlaylist) {
@@ -184,21 +202,21 @@ TEST_F(KeysTest, RebootSavesAndAsksForAShutdownThatMayBeRefused) {
 TEST_F(KeysTest, AddressesOpenWithASchemeOnlyAsTyped) {
     const char* const lines[] = {"///example.com/http-faq", "///https://x", "\\\\\\ftp://host/file", "///x"};
     for (const char* typed : lines) Enter(typed);
-    EXPECT_EQ(Opened(4), (std::vector<std::string>{"open ftp://host/file", "open http://example.com/http-faq",
-                                                    "open http://x", "open https://x"}));
+    EXPECT_EQ(Recorded("opened.txt", 4), (std::vector<std::string>{"open ftp://host/file",
+                                                                    "open http://example.com/http-faq",
+                                                                    "open http://x", "open https://x"}));
     EXPECT_EQ(line().Text(), "");
 }
 
 // Two slashes before an absolute path make three, a web address: such a path takes backslashes.
 TEST_F(KeysTest, ProgramsStartWithoutAShellAndDocumentsFallBackToTheirProgram) {
     const fs::path program = start / "program.sh";
-    WriteFileBytes(program, "#!/bin/sh\necho \"$#:$1:$2\" > \"$(dirname \"$0\")/ran.txt\"\n");
+    WriteFileBytes(program, "#!/bin/sh\n");
     ::chmod(program.c_str(), 0755);
     WriteFileBytes(start / "notes.txt", "not a program");
     Enter("\\\\" + program.string() + " \"one two\" ;ls");
     Enter("//notes.txt");
     Enter("//missing-program");
-    EXPECT_EQ(Opened(1), std::vector<std::string>{"open notes.txt"});
-    for (int i = 0; i < 300 && !fs::exists(start / "ran.txt"); ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(ReadFileBytes(start / "ran.txt"), "2:one two:;ls\n");
+    EXPECT_EQ(Recorded("opened.txt", 1), std::vector<std::string>{"open notes.txt"});
+    EXPECT_EQ(Recorded("ran.txt", 1), std::vector<std::string>{"run " + program.string() + " one two ;ls"});
 }

@@ -52,6 +52,28 @@ TEST_F(MainButtonsTest, TheButtonsShowTheirWindows) {
     EXPECT_EQ(Vantir->ZBKScrollerVr6->Max(), Form1->ZBKScrollerVr5->Max());
 }
 
+TEST_F(MainButtonsTest, TheScanCopyAndEqualizerWindowsOpenCentredOverTheMainWindow) {
+    Form1->SetBounds(30, 50, Form1->Width(), Form1->Height());
+    const QPoint centre = Form1->frameGeometry().center();
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        TForm* window;
+    } cases[] = {
+        {"scan", [] { Form1->ImgLibrary->Click(); }, SorvekTagFinder},
+        {"copy", [] { Form1->PlayListFileCoper1->Click(); }, Form2},
+        {"equalizer", [] { Form1->ImgEqualizer->Click(); }, Equalizer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(c.window->Visible());
+        const QPoint offset = c.window->frameGeometry().center() - centre;
+        EXPECT_LE(std::abs(offset.x()), 1) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 1) << offset.y();
+    }
+}
+
 TEST_F(MainButtonsTest, HelpOpensTheStartFoldersHelpPage) {
     const fs::path record = start / "opened";
     ::setenv("SORVEK_OPEN_RECORD", record.c_str(), 1);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,99 @@ TEST_F(PanelTablesTest, ASongFileGrowsItsTableByTheCapacityRule) {
     LoadSongFile(rows, count, capacity, dir / "missing.sft");
     EXPECT_EQ(count, 0);
     EXPECT_EQ(capacity, 14);
+}
+
+TEST_F(PanelTablesTest, LinesThatHoldNoFieldMakeNoRow) {
+    // Empty lines, a lone CR, a line without any separator word: no row. A line with a word
+    // holds its fields, empty as they may be.
+    const std::string nothing = "\r\n\n\r\nno words at all\r\n";
+    WriteFileBytes(dir / "ArtName.san", nothing + "Abba endart Artist1.sft endafn \r\n" + nothing + " endart \r\n" +
+                                            nothing + "Cher endart Artist3.sft endafn \r\n" + nothing);
+    ASSERT_TRUE(ReadArtistIndex(dir / "ArtName.san", ArtistRows, ArtistCount));
+    EXPECT_EQ(Column(ArtistRows, ArtistCount, 0), (Strings{"Abba", "", "Cher"}));
+    EXPECT_EQ(Column(ArtistRows, ArtistCount, 1), (Strings{"Artist1.sft", "", "Artist3.sft"}));
+
+    const auto songLine = [](const std::string& title) {
+        std::array<std::string, kSongFieldCount> fields{};
+        fields[scTitle] = title;
+        return JoinSongFields(fields) + "\r\n";
+    };
+    WriteFileBytes(dir / "allsong.sft", nothing + songLine("a") + nothing + "x endfln \r\n" + nothing + songLine("b"));
+    masTag rows;
+    int32_t count = 0, capacity = 4;
+    LoadSongFile(rows, count, capacity, dir / "allsong.sft");
+    EXPECT_EQ(Column(rows, count, scTitle), (Strings{"a", "", "b"}));
+    EXPECT_EQ(capacity, 13);  // the third row needed more than 4 rows: 3 + 10
+
+    WriteFileBytes(dir / "allsong.sft", nothing);
+    LoadSongFile(rows, count, capacity, dir / "allsong.sft");
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(PanelTablesTest, TheTablesStopAtTheirMostRows) {
+    std::string index, songs;
+    for (int k = 1; k <= 4; ++k) {
+        index += "\r\nA" + std::to_string(k) + " endart Artist" + std::to_string(k) + ".sft endafn \r\n";
+        songs += "\r\nSong " + std::to_string(k) + " endart \r\n";
+    }
+    WriteFileBytes(dir / "ArtName.san", index);
+    WriteFileBytes(dir / "Artist1.sft", songs);
+    for (int32_t most : {1, 3, 4, 5}) {
+        SCOPED_TRACE(most);
+        ASSERT_TRUE(ReadArtistIndex(dir / "ArtName.san", ArtistRows, ArtistCount, most));
+        EXPECT_EQ(ArtistCount, std::min(most, 4));
+        EXPECT_EQ(ArtistRows[size_t(ArtistCount)][0], "A" + std::to_string(ArtistCount));
+        int32_t count = 0, capacity = 2;
+        LoadSongFile(SongRows, count, capacity, dir / "Artist1.sft", most);
+        EXPECT_EQ(count, std::min(most, 4));
+        EXPECT_EQ(SongRows[size_t(count)][scArtist], "Song " + std::to_string(count));
+    }
+}
+
+TEST_F(PanelTablesTest, AFloodOfEmptyLinesTakesLittleMemory) {
+    // Each file holds one row amid 2 MiB of empty lines.
+    const std::function<int32_t(const fs::path&)> readers[] = {
+        [](const fs::path& file) {
+            masTag rows;
+            int32_t count = 0;
+            ReadArtistIndex(file, rows, count);
+            return count;
+        },
+        [](const fs::path& file) {
+            masTag rows;
+            int32_t count = 0, capacity = 100;
+            LoadSongFile(rows, count, capacity, file);
+            return count;
+        },
+    };
+    const struct {
+        const char* name;
+        const char* line;
+        int reader;
+    } files[] = {
+        {"ArtName.san", "Abba endart Artist1.sft endafn \r\n", 0},
+        {"Artist1.sft", "Abba endart Gold endalb \r\n", 1},
+        {"allsong.sft", "Abba endart Gold endalb \r\n", 1},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const fs::path file = dir / f.name;
+        const auto peakKibReading = [&] {
+            return testsupport::PeakKibOfChild([&] {
+                if (readers[f.reader](file) < 1) throw std::runtime_error("no row");
+            });
+        };
+        WriteFileBytes(file, f.line);
+        const long baseline = peakKibReading();
+        WriteFileBytes(file, "");
+        testsupport::AppendRepeated(file, "\r\n", size_t(512) << 10);
+        testsupport::AppendRepeated(file, f.line, 1);
+        testsupport::AppendRepeated(file, "\n", size_t(1) << 20);
+        const long peak = peakKibReading();
+        ASSERT_GT(baseline, 0);
+        ASSERT_GT(peak, 0);
+        EXPECT_LT(peak - baseline, 4 * 1024) << "KiB for 2 MiB of empty lines";
+    }
 }
 
 TEST_F(PanelTablesTest, AlbumsAreEqualIgnoringCaseAndKeepTheirFirstRealYear) {

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sstream>
 #include <thread>
 
@@ -183,6 +180,38 @@ TEST_F(InstalledPlayerTest, ASecondStartEndsAtOnceShowingNothing) {
     EXPECT_TRUE(fs::exists(first / "SvSysFile" / "Conf.scf"));  // the mini close button saved
 }
 
+// Typed text lands once, where the keyboard is; a program typed as a command only reaches the
+// run recorder.
+TEST_F(InstalledPlayerTest, TypingLeavesExactlyTheTextAndTypedProgramsAreOnlyRecorded) {
+    testsupport::TempDir folder;
+    ::setenv("SORVEK_RUN_RECORD", (folder / "ran.txt").c_str(), 1);
+    const std::string run = PlayerIn(folder.path(),
+                                     "type TForm1.CmdSearch xyz\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "key TForm1.CmdSearch Enter\n"
+                                     "type TForm1.ListBox5 abc\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "key TForm1.CmdSearch Enter\n"
+                                     "type TForm1.CmdSearch /true typed\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "key TForm1.CmdSearch Home\n"
+                                     "type TForm1.CmdSearch /\n"
+                                     "key TForm1.CmdSearch Enter\n"
+                                     "dump TForm1.CmdSearch\n"
+                                     "click TForm1.ImgClose\n",
+                                     "typing");
+    const int status = testsupport::RunCommand(run);
+    ::unsetenv("SORVEK_RUN_RECORD");
+    EXPECT_EQ(status, 0) << testsupport::ReadFileBytes(folder / "typing.err");
+    std::istringstream output(testsupport::ReadFileBytes(folder / "typing.out"));
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(output, line);)
+        if (line.rfind("TForm1.CmdSearch:", 0) == 0) texts.push_back(line.substr(line.find(" Text=") + 6));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"xyz\"", "\"abc\"", "\"/true typed\"", "\"\""}));
+    const std::string ran = testsupport::ReadFileBytes(folder / "ran.txt");
+    EXPECT_TRUE(ran.starts_with("run /") && ran.ends_with("/true typed\n")) << ran;
+}
+
 TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
     testsupport::TempDir folder;
     const fs::path music = folder / "music";
@@ -226,19 +255,6 @@ TEST_F(InstalledPlayerTest, AScanTypedIntoTheScanWindowBuildsTheLibrary) {
 
 namespace {
 
-// The peak memory in KiB of a shell command's processes.
-long PeakKib(const std::string& command) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
-}
-
 // The picture with its frame header claiming 8192 x 8192 pixels.
 std::string ClaimingHugeSize(std::string jpeg) {
     const size_t frame = jpeg.find("\xFF\xC0");
@@ -249,8 +265,29 @@ std::string ClaimingHugeSize(std::string jpeg) {
 
 }  // namespace
 
+TEST_F(InstalledPlayerTest, FloodsOfEmptyLinesInTheFilesReadAtStartTakeLittleMemory) {
+    testsupport::TempDir folder;
+    fs::copy(testsupport::SourceDir() / "assets" / "Lang", folder / "Lang", fs::copy_options::recursive);
+    const fs::path index = folder / "Library" / "LB1" / "ArtName.san";
+    fs::create_directories(index.parent_path());
+    testsupport::WriteFileBytes(index, "Abba endart Artist1.sft endafn \r\n");
+    const std::string script = "dump TForm1.ListBox2\nquit\n";
+    const long baseline = testsupport::PeakKibOfCommand(PlayerIn(folder.path(), script, "plain"));
+    ASSERT_GT(baseline, 0) << testsupport::ReadFileBytes(folder / "plain.err");
+
+    testsupport::AppendRepeated(index, "\r\n", size_t(2) << 20);
+    for (const char* file : {"main.slf", "mini.slf", "Preferences.slf", "File_Coper.slf", "Tager.slf"})
+        testsupport::AppendRepeated(folder / "Lang" / "english" / file, "\n", size_t(2) << 20);
+    const long peak = testsupport::PeakKibOfCommand(PlayerIn(folder.path(), script, "flood"));
+    ASSERT_GT(peak, 0) << testsupport::ReadFileBytes(folder / "flood.err");
+    EXPECT_LT(peak - baseline, 8 * 1024)
+        << "KiB more for 4 MiB of empty lines in the artist index and 2 MiB in each language file";
+    const std::string panel = LineStarting(testsupport::ReadFileBytes(folder / "flood.out"), "TForm1.ListBox2:");
+    EXPECT_NE(panel.find(" Count=1 "), std::string::npos) << panel;  // the one artist, and no empty rows
+}
+
 TEST_F(InstalledPlayerTest, PicturesPastTheSkinsBudgetAreRefusedAndNamed) {
-    const long baseline = PeakKib(PlayerIn(installed.path(), "quit\n", "plain"));
+    const long baseline = testsupport::PeakKibOfCommand(PlayerIn(installed.path(), "quit\n", "plain"));
     ASSERT_GT(baseline, 0);
     const std::vector<std::string> huge = {"play/play1.jpg", "play/play2.jpg", "play/play3.jpg", "Stop/Stop1.jpg",
                                            "Stop/Stop2.jpg", "Stop/Stop3.jpg", "Prev/Prev1.jpg", "Prev/Prev2.jpg"};
@@ -261,7 +298,7 @@ TEST_F(InstalledPlayerTest, PicturesPastTheSkinsBudgetAreRefusedAndNamed) {
         fs::remove(file);
         testsupport::WriteFileBytes(file, bytes);
     }
-    const long peak = PeakKib(PlayerIn(installed.path(), "quit\n", "huge"));
+    const long peak = testsupport::PeakKibOfCommand(PlayerIn(installed.path(), "quit\n", "huge"));
     ASSERT_GT(peak, 0) << testsupport::ReadFileBytes(installed / "huge.err");
     EXPECT_LT(peak - baseline, 640 * 1024) << "KiB more for eight pictures of 8192 x 8192";
     // The first may fill the budget alone; the others are refused and named.

@@ -36,6 +36,7 @@ void PlayerWindowsTest::TearDown() {
     timers.reset();
     audio::CloseOutput();
     SetPowerService(nullptr);
+    Application.CancelTerminate();
     fs::current_path(previousFolder);
 }
 

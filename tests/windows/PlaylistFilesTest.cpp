@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/TextFile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/windows/PlaylistFixtures.h"
+#include "windows/PlaylistEditing.h"
 #include "windows/PlaylistFiles.h"
+#include "windows/RandomFill.h"
 
 using namespace playlisttest;
 using testsupport::ReadFileBytes;
@@ -189,16 +189,10 @@ namespace {
 
 // The peak memory in KiB of a child process that reads the file into a playlist.
 long PeakKibReading(const std::filesystem::path& file) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return testsupport::PeakKibOfChild([&] {
         TPlist read;
         ReadPlaylistFile(file, read, nullptr);
-        ::_exit(read.Count >= 0 ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    });
 }
 
 }  // namespace
@@ -319,6 +313,51 @@ TEST_F(PlaylistMenuTest, LoadIntoASlot) {
     EXPECT_EQ(model.PlaylistSlots.CD.List.TotalText, "00:01");
     EXPECT_EQ(Titles(model.ActivePlaylist.Undo), (Strings{"active"}));
     EXPECT_EQ(Titles(model.List()), (Strings{"active"}));
+}
+
+// With the start option that reads no slot file, only a slot loaded, edited or cleared in the
+// run is written at exit; the active playlist belongs to the visible tab.
+TEST_F(PlaylistMenuTest, OnlyASlotLoadedOrChangedInTheRunLosesItsFile) {
+    WriteFileBytes(dir / "mix.spl", Lines({kMagic, "NoEmptyPlayList", "0", "0", "0", SongLine("x")}));
+    WriteFileBytes(dir / "foreign.spl", "not a playlist\r\n");
+    const struct {
+        const char* what;
+        std::function<void(TPlaylistModel&, FakeView&)> act;
+        bool changes;
+    } cases[] = {
+        {"loaded from the menu", [&](auto& m, auto&) { m.LoadPlaylistFromMenu(dir / "mix.spl"); }, true},
+        {"inserted into", [](auto& m, auto&) { m.InsertTracks(Songs({"x"}), 1, 1, 1); }, true},
+        {"a track deleted", [](auto& m, auto&) { m.DeletePlaylistItem(1); }, true},
+        {"cleared", [](auto& m, auto&) { m.ClearPlaylist(); }, true},
+        {"cleared when empty", [](auto& m, auto&) { m.List().Count = 0; m.ClearPlaylist(); }, true},
+        {"undone", [](auto& m, auto&) { m.SaveUndo(); m.UndoPlaylist(); }, true},
+        {"sorted", [](auto& m, auto& v) { SortPlaylist(m, v, psTitle); }, true},
+        {"a line moved",
+         [](auto& m, auto& v) {
+             DragSourceKind = kDragPlaylistLine;
+             DropOnPlaylist(m, v, 1, 2);
+         },
+         true},
+        {"filled at random", [](auto& m, auto& v) { FillRandom(m, v, Songs({"x", "y"}), 2, 1); }, true},
+        {"a foreign file from the menu", [&](auto& m, auto&) { m.LoadPlaylistFromMenu(dir / "foreign.spl"); }, false},
+        {"an undo copy taken", [](auto& m, auto&) { m.SaveUndo(); }, false},
+        {"a refused delete", [](auto& m, auto&) { m.DeletePlaylistItem(3); }, false},
+        {"an undo with nothing to undo", [](auto& m, auto&) { m.UndoPlaylist(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeView caseView;
+        TPlaylistModel caseModel{caseView};
+        caseView.model = &caseModel;
+        caseView.tab = TPlaylistTab::CD;
+        caseModel.SlotFilesUnread = true;
+        Fill(caseModel.List(), {"b", "a"});
+        c.act(caseModel, caseView);
+        EXPECT_EQ(caseModel.KeepsSlotFile(TPlaylistTab::CD), !c.changes);
+        EXPECT_TRUE(caseModel.KeepsSlotFile(TPlaylistTab::PL1));
+        EXPECT_TRUE(caseModel.KeepsSlotFile(TPlaylistTab::PL2));
+    }
+    DragSourceKind = 0;
 }
 
 TEST_F(PlaylistMenuTest, SaveAppendsTheExtension) {

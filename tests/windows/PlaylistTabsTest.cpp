@@ -80,6 +80,20 @@ TEST(PlaylistTabsTest, CdRowsOfADisc) {
     EXPECT_EQ(CdRow("D:\\", 99, 13000000)[scFileSize], "2293200000");
 }
 
+TEST(PlaylistTabsTest, ATrackWhoseLengthCannotBeReadIsListedWithLengthAndSizeZero) {
+    FakeCd cd;
+    cd.lengths = {-1, 60000};
+    TPlayMasiv slot;
+    std::string lastId;
+    ASSERT_TRUE(BuildCdList(slot, cd, "D:\\", lastId));
+    const TSongRow& unread = slot.List.Rows[1];
+    EXPECT_EQ(unread[scTitle], "Track 1 - 00:00");
+    EXPECT_EQ(unread[scDuration], "0");
+    EXPECT_EQ(unread[scFileSize], "0");
+    EXPECT_EQ(slot.List.Rows[2][scFileSize], std::to_string(60 * 176400));
+    EXPECT_EQ(slot.List.TotalText, "01:00");
+}
+
 TEST(PlaylistTabsTest, TheSameDiscOrNoDiscLeavesTheSlot) {
     TPlayMasiv slot;
     Fill(slot.List, {"mine", "dropped in"});

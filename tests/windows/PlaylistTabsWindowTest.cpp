@@ -46,7 +46,7 @@ protected:
 
 }  // namespace
 
-// The external player selected, in the start folder, on a bus of this test's own.
+// The external player selected, in the start folder.
 class ExternalPlayerTabsTest : public PlaylistTabsWindowTest {
 protected:
     void PrepareStartFolder() override {
@@ -55,9 +55,6 @@ protected:
         std::filesystem::create_directories(start / "ForApollo");
         std::filesystem::copy_file(APOLLO_PROGRAM, start / "Apollo" / "apollo");
         std::filesystem::copy_file(TARNWELL_PLUGIN, start / "ForApollo" / kPluginFileName);
-        std::filesystem::create_directories(start / "bus");
-        std::filesystem::permissions(start / "bus", std::filesystem::perms::owner_all);
-        ::setenv("SORVEK_BUS_DIR", (start / "bus").c_str(), 1);
     }
     void TearDown() override {
         PlaylistTabsWindowTest::TearDown();

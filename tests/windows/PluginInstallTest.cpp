@@ -46,7 +46,7 @@ public:
     }
     bool Start(const fs::path& program, int showCommand) override {
         log.push_back("start " + program.filename().string() + (showCommand == SW_MINIMIZE ? " minimised" : "") +
-                      (fs::exists(plugin_) ? " with the plug-in" : " without the plug-in"));
+                      (fs::is_regular_file(plugin_) ? " with the plug-in" : " without the plug-in"));
         return TPlayerBus::Start(program, showCommand);
     }
     bool Show(HWND window, int showCommand) override {
@@ -65,9 +65,6 @@ protected:
         fs::create_directories(dir / "ForApollo");
         fs::copy_file(APOLLO_PROGRAM, program);
         fs::copy_file(TARNWELL_PLUGIN, dir / "ForApollo" / kPluginFileName);
-        fs::create_directories(dir / "bus");
-        fs::permissions(dir / "bus", fs::perms::owner_all);
-        ::setenv("SORVEK_BUS_DIR", (dir / "bus").c_str(), 1);
         ASSERT_EQ(SpawnProgram({program.string()}, SW_SHOWMINNOACTIVE, pid), 0);
         ASSERT_TRUE(Within(20s, [&] { return (player = PlayerWindow()) != kNoWindow; }));
     }
@@ -131,4 +128,30 @@ TEST_F(PluginInstallTest, NothingIsSentWhenThePlugInIsThereOrCannotBeInstalled) 
         EXPECT_EQ(bus.log, Lines{});
         EXPECT_EQ(PlayerWindow(), player);
     }
+}
+
+TEST_F(PluginInstallTest, APlugInThatDiffersFromTheStartFoldersIsReplaced) {
+    const std::string good = testsupport::ReadFileBytes(dir / "ForApollo" / kPluginFileName);
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 1;
+    for (const std::string& bad : {good.substr(0, good.size() / 2), flipped}) {
+        SCOPED_TRACE(bad.size() == good.size() ? "other bytes" : "a cut file");
+        testsupport::WriteFileBytes(plugin, bad);
+        LoggingBus bus(plugin);
+        EXPECT_EQ(InstallPlayerPlugin(program.string(), dir.path(), bus), TPluginInstall::Installed);
+        EXPECT_EQ(bus.log, (Lines{"command 9 0", "post WM_CLOSE", "start apollo minimised with the plug-in", "hide"}));
+        EXPECT_TRUE(testsupport::ReadFileBytes(plugin) == good) << "the plug-in stayed as it was";
+    }
+}
+
+TEST_F(PluginInstallTest, AFailedCopyIsNotAnInstallButThePlayerStartsAgain) {
+    fs::create_directories(plugin / "in the way");  // the rename cannot replace a folder
+    LoggingBus bus(plugin);
+    EXPECT_EQ(InstallPlayerPlugin(program.string(), dir.path(), bus), TPluginInstall::CopyFailed);
+    EXPECT_EQ(bus.log, (Lines{"command 9 0", "post WM_CLOSE", "start apollo minimised without the plug-in", "hide"}));
+    EXPECT_NE(PlayerWindow(), kNoWindow);
+    Lines left;
+    for (const auto& entry : fs::directory_iterator(plugin.parent_path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, Lines{kPluginFileName});  // no temporary copy behind
 }

@@ -3,8 +3,11 @@
 #include "tests/windows/PlayerWindowsFixture.h"
 
 #include <cerrno>
+#include <new>
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/win/AtomicFile.h"
+#include "platform/win/TextFile.h"
 #include "tests/windows/ConfigFixtures.h"
 #include "windows/ConfigFile.h"
 #include "windows/Configuration.h"
@@ -177,6 +180,28 @@ TEST_F(PathPartsStart, PathPartsFromTheRecordAreChecked) {
 
 namespace {
 
+// A record naming itself, in another case, as the equalizer file.
+class RecordAsEqualizerFileStart : public SavedStateTest {
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.EqFileName = "conf.SCF";
+        return {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordAsEqualizerFileStart, TheEqualizerGoesToItsDefaultFileAndTheRecordStays) {
+    EXPECT_EQ(EqFileName, kDefaultEqFileName);
+    EXPECT_FALSE(fs::exists(start / "SvSysFile" / "Conf.scf.bad"));
+    EqValues[0] = 4;
+    Form1->ExitPlayer(TExitPath::CloseButton);
+    EXPECT_EQ(ReadConfigRecord(ConfFile()), ConfigFromControls());
+    EXPECT_EQ(ReadEqFile(start / "SvSysFile" / kDefaultEqFileName)[0], 4);
+}
+
+namespace {
+
 class EqualizerStart : public SavedStateTest {
     std::vector<std::pair<std::string, std::string>> Files() override {
         std::string text = std::string(kEqFileHeader) + "\r\n";
@@ -248,27 +273,32 @@ TEST_P(StartOptionTest, ThePlaylistsAtStart) {
         EXPECT_FALSE(SyncThread->Idle());
         EXPECT_EQ(MainLines().size(), 3u);
         break;
-    case kRunPlaylistCurrent:  // shown with no current track, nothing plays
+    case kRunPlaylistCurrent:  // shown with no current track and its total, nothing plays
         EXPECT_EQ(list.Count, 3);
         EXPECT_EQ(list.Current, 0);
         EXPECT_EQ(Slot(TPlaylistTab::PL1).List.Current, 0);
         EXPECT_EQ(Engine->GetState(), kStateStopped);
         EXPECT_TRUE(SyncThread->Idle());
         EXPECT_EQ(MainLines().size(), 3u);
+        EXPECT_EQ(Form1->StaticText2->Caption(), "00:00/05:00");
         break;
-    case kRunPlaylistEmpty: {  // nothing is read; a slot left alone keeps its file at exit
+    case kRunPlaylistEmpty: {  // nothing is read; a slot neither loaded nor changed keeps its file at exit
         EXPECT_EQ(list.Count, 0);
         EXPECT_EQ(Slot(TPlaylistTab::PL2).List.Count, 0);
         EXPECT_TRUE(MainLines().empty());
+        EXPECT_EQ(Form1->StaticText2->Caption(), "00:00/00:00");
+        const fs::path pl1 = SlotFilePath(start.path(), TPlaylistTab::PL1);
         const std::string cd = ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::CD));
         const std::string pl2 = ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2));
-        UseSongs({SongRow(1)});  // the visible slot changes
+        // PL1's three tracks loaded and cleared; the other tabs only shown.
+        Form1->Model.LoadPlaylistFromMenu(pl1);
+        EXPECT_EQ(list.Count, 3);
+        Form1->ClearPlayList1Click(nullptr);
+        for (TPlaylistTab tab : {TPlaylistTab::PL2, TPlaylistTab::CD, TPlaylistTab::PL1}) Form1->SwitchTab(tab);
         Form1->ExitPlayer(TExitPath::CloseButton);
         EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::CD)), cd);
         EXPECT_EQ(ReadFileBytes(SlotFilePath(start.path(), TPlaylistTab::PL2)), pl2);
-        TPlist read;
-        ASSERT_TRUE(ReadPlaylistFile(SlotFilePath(start.path(), Form1->VisibleTab()), read, nullptr));
-        EXPECT_EQ(read.Count, 1);
+        EXPECT_EQ(ReadFileBytes(pl1), std::string(kPlaylistMagic) + "\r\n" + std::string(kEmptyPlaylistLine) + "\r\n");
         return;
     }
     }
@@ -312,6 +342,103 @@ TEST_F(DamagedFilesStart, AreKeptAsBadBeforeTheExitWritesOverThem) {
     EXPECT_EQ(Form1->Model.Slot(TPlaylistTab::PL2).List.Count, 1);  // read despite its mark
     EXPECT_EQ(bad(start / files[3].first), files[3].second);
     EXPECT_EQ(ReadEqFile(start / files[3].first), TEqValues{});
+}
+
+namespace {
+
+// Each slot file holds one track more than a playlist takes.
+class OverfullSlotsStart : public SavedStateTest {
+protected:
+    std::vector<std::pair<std::string, std::string>> Files() override {
+        TConfigRecord r = DefaultConfigRecord();
+        r.O_Run_Playlist = kRunPlaylistCurrent;
+        std::vector<std::pair<std::string, std::string>> files = {{"SvSysFile/Conf.scf", EncodeConfigRecord(r)}};
+        for (TPlaylistTab tab : {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2}) {
+            std::string text = std::string(kPlaylistMagic) + "\r\nNoEmptyPlayList\r\n0\r\n0\r\n0\r\n";
+            for (int32_t k = 0; k <= kMaxPlaylistTracks; ++k) text += "a endart \r\n";
+            files.emplace_back("PlayLists/" + std::string(SlotFileName(tab)), std::move(text));
+        }
+        return files;
+    }
+};
+
+}  // namespace
+
+TEST_F(OverfullSlotsStart, EverySlotStopsAtTheMostTracksAndIsKeptAsBad) {
+    for (const auto& [name, bytes] : Files()) {
+        if (!name.ends_with(".spl")) continue;
+        SCOPED_TRACE(name);
+        const TPlaylistTab tab = name.ends_with("PL1.spl") ? TPlaylistTab::PL1
+                                 : name.ends_with("CD.spl") ? TPlaylistTab::CD
+                                                            : TPlaylistTab::PL2;
+        EXPECT_EQ(Form1->Model.Slot(tab).List.Count, kMaxPlaylistTracks);
+        EXPECT_TRUE(ReadFileBytes(start / (name + ".bad")) == bytes) << "not kept whole before the exit";
+    }
+    EXPECT_EQ(Form1->List().Count, kMaxPlaylistTracks);
+}
+
+// ---- Reads that fail at start
+
+namespace {
+
+// Reading the first slot's second block, the equalizer file and the artist index throws, as a
+// read does when memory runs out.
+class FailingReadsStart : public SavedStateTest {
+protected:
+    void PrepareStartFolder() override {
+        TPlayMasiv slot;
+        slot.List.Rows.assign(1, TSongRow{});
+        for (int k = 1; k <= 500; ++k) slot.List.Rows.push_back(SongRow(k));  // more than one block
+        slot.List.Rows.resize(slot.List.Rows.size() + 1);
+        slot.List.Count = 500;
+        slot.List.Current = 2;
+        SavePlaylistFile(slot, SlotFilePath(start.path(), TPlaylistTab::PL1));
+        slot.List.Count = 1;
+        slot.List.Current = 1;
+        SavePlaylistFile(slot, SlotFilePath(start.path(), TPlaylistTab::PL2));
+        TEqValues gains{};
+        gains[0] = 4;
+        WriteEqFile(EqFile(), gains);
+        WriteFileBytes(start / "Library" / "LB1" / "ArtName.san", "Abba endart Artist1.sft endafn \r\n");
+        slotBytes = ReadFileBytes(SlotFile());
+        eqBytes = ReadFileBytes(EqFile());
+        SetReadFaultHook([](const fs::path& file, uint64_t offset) {
+            const fs::path name = file.filename();
+            const bool failing = (name == SlotFileName(TPlaylistTab::PL1) && offset > 0) ||
+                                 name == kDefaultEqFileName || name == "ArtName.san";
+            if (failing) throw std::bad_alloc();
+        });
+    }
+    void TearDown() override {
+        SetReadFaultHook(nullptr);
+        SavedStateTest::TearDown();
+    }
+    fs::path SlotFile() const { return SlotFilePath(start.path(), TPlaylistTab::PL1); }
+    fs::path EqFile() const { return start / "SvSysFile" / kDefaultEqFileName; }
+
+    TDialogScript dialogs;  // answers what the start shows
+    std::string slotBytes, eqBytes;
+};
+
+}  // namespace
+
+TEST_F(FailingReadsStart, NeitherEndTheStartNorCostTheFiles) {
+    size_t shown = 0;
+    for (const TDialogRequest& asked : dialogs.Asked()) shown += asked.text.find("bad_alloc") != std::string::npos;
+    EXPECT_EQ(shown, 3u);
+    // The slot that failed half-way is empty, the others are read and the start went on to its end.
+    const TMasPLayList& failed = Form1->Model.Slot(TPlaylistTab::PL1).List;
+    EXPECT_EQ(failed.Count, 0);
+    EXPECT_EQ(failed.Current, 0);
+    EXPECT_EQ(Form1->Model.Slot(TPlaylistTab::PL2).List.Count, 1);
+    EXPECT_EQ(EqValues, TEqValues{});
+    EXPECT_NE(SyncThread, nullptr);
+    EXPECT_EQ(Form1->ListBox1->Items().Count() + Form1->ListBox2->Items().Count(), 0);
+
+    // What the exit writes over is kept first.
+    Form1->ExitPlayer(TExitPath::CloseButton);
+    EXPECT_TRUE(ReadFileBytes(SlotFile().string() + ".bad") == slotBytes);
+    EXPECT_EQ(ReadFileBytes(EqFile().string() + ".bad"), eqBytes);
 }
 
 // ---- Leaving the player

@@ -127,6 +127,26 @@ TEST(FileDecoder, SeeksToTheExactFrame) {
     EXPECT_EQ(sought->Read(block, 32), 0u);
 }
 
+// Blocks smaller than, equal to and larger than a decoded frame (1152 for MPEG) give the same
+// samples, from the start and after a seek into the middle of a frame.
+TEST(FileDecoder, BlockSizesDoNotChangeTheSamples) {
+    for (uint64_t seekTo : {uint64_t(0), uint64_t(5000)}) {
+        std::vector<std::vector<float>> reads;
+        for (size_t block : {size_t(1), size_t(7), size_t(1152), size_t(3000), size_t(1) << 16}) {
+            auto mp3 = OpenFileDecoder(AudioFixture("second.mp3"), kMpegAudioFile);
+            ASSERT_TRUE(mp3);
+            if (seekTo) {
+                ASSERT_TRUE(mp3->Seek(seekTo));
+            }
+            std::vector<float> all, part(block * 2);
+            while (size_t got = mp3->Read(part.data(), block)) all.insert(all.end(), part.begin(), part.begin() + got * 2);
+            reads.push_back(std::move(all));
+        }
+        ASSERT_GT(reads[0].size(), 30000u);
+        for (const auto& read : reads) EXPECT_EQ(read, reads[0]) << "after a seek to " << seekTo;
+    }
+}
+
 TEST(FileDecoder, SeekInMpegLandsNearTheTarget) {
     auto mp3 = OpenFileDecoder(AudioFixture("long.mp3"), kMpegAudioFile);
     ASSERT_TRUE(mp3);

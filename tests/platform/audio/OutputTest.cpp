@@ -1,15 +1,18 @@
 #include "platform/audio/FileDecoder.h"
 #include "platform/audio/HandleTable.h"
 #include "platform/audio/Output.h"
+#include "platform/audio/Pcm.h"
 #include "platform/audio/ParamEq.h"
 #include "platform/audio/PullDecoder.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 using namespace audio;
 using namespace std::chrono_literals;
@@ -30,6 +33,24 @@ TEST(HandleTable, StaleHandlesFailEvenWhenTheirSlotIsReused) {
     EXPECT_EQ(*table.Find(second), 2);
     EXPECT_EQ(table.Find(0), nullptr);
     EXPECT_EQ(table.Find(0x12340000), nullptr);
+}
+
+// Each value at every position of the wide steps and of the tail, for every length up to 40.
+TEST(ToPcm16, RoundsAndSaturatesTheSameInEveryPosition) {
+    const std::vector<std::pair<float, int16_t>> cases = {
+        {0.0f, 0},          {0.5f, 16384},         {-1.0f, -32768},  {1.0f, 32767},
+        {2.0f, 32767},      {-2.0f, -32768},       {1e10f, 32767},   {-1e10f, -32768},
+        {std::nanf(""), -32768}, {1.5f / 32768, 2}, {2.5f / 32768, 2}, {-0.5f / 32768, 0},
+        {-32767.5f / 32768, -32768}, {0.25f, 8192},
+    };
+    for (size_t count = 1; count <= 40; ++count) {
+        std::vector<float> in;
+        for (size_t i = 0; i < count; ++i) in.push_back(cases[i % cases.size()].first);
+        std::vector<int16_t> out(count);
+        ToPcm16(in.data(), count, out.data());
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(out[i], cases[i % cases.size()].second) << "at " << i << " of " << count;
+    }
 }
 
 class OutputTest : public testing::Test {
@@ -193,6 +214,46 @@ TEST_F(OutputTest, DecodeOnlyChannelIsNotMixedAndEndsWhereItIsRead) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(channel->Decode(buffer.data(), 8192), 0u);
     EXPECT_EQ(ends, 1);
+}
+
+// 16-bit decoding takes the short way while the equalizer is at 0 dB and the float chain once it
+// is not: either way the samples are the float chain's, converted. The gain changes mid-way.
+TEST_F(OutputTest, DecodingSixteenBitSamplesMatchesTheFloatChain) {
+    for (const char* fixture : {"second.mp3", "second.wav"}) {
+        auto reference = FileChannel(fixture, ChannelOptions{true, false});
+        auto sixteen = FileChannel(fixture, ChannelOptions{true, false});
+        auto referenceEq = std::make_shared<ParamEq>(), sixteenEq = std::make_shared<ParamEq>();
+        reference->AddEffect(referenceEq, 0);
+        sixteen->AddEffect(sixteenEq, 0);
+        std::vector<float> floats(3000 * 2);
+        std::vector<int16_t> expected(3000 * 2), got(3000 * 2);
+        size_t total = 0;
+        for (int block = 0; block < 14; ++block) {
+            const float gain = block % 6 < 3 ? 0.0f : 6.0f;
+            referenceEq->SetSettings({1000.0f, 12.0f, gain});
+            sixteenEq->SetSettings({1000.0f, 12.0f, gain});
+            const size_t frames = 777 + size_t(block) * 97;
+            const size_t want = reference->Decode(floats.data(), frames);
+            ToPcm16(floats.data(), want * 2, expected.data());
+            ASSERT_EQ(sixteen->DecodePcm16(got.data(), frames), want) << fixture << " block " << block;
+            ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + long(want * 2), got.begin()))
+                << fixture << " block " << block;
+            total += want;
+        }
+        EXPECT_EQ(total, 19705u) << fixture;  // every block whole
+    }
+}
+
+// Once it has mixed silence long enough with nothing that could sound (here only a decode-only
+// channel), the mixer goes on without the channels' lock, so a thread holding it is not slowed.
+TEST_F(OutputTest, AnIdleMixerGoesOnWithoutTheChannelsLock) {
+    testsupport::TempDir dir;
+    Open({OutputKind::Wave, (dir / "out.wav").string()});
+    AddChannel(FileChannel("second.wav", ChannelOptions{true, false}));
+    clock->Advance(200ms);
+    std::lock_guard lock(AudioMutex());
+    clock->Advance(100ms);
+    EXPECT_EQ(testsupport::ReadWav16(dir / "out.wav").samples.size(), 13230u * 2);
 }
 
 TEST_F(OutputTest, PullSourcePlaysThroughTheMixer) {

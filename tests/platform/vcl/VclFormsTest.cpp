@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/vcl/FormHooks.h"
@@ -103,8 +107,6 @@ TEST(VclForms, TheBusHooksSeeEveryRegisteredFormAndTheTitle) {
 }
 
 TEST(VclForms, ConnectedToTheBusFormsAreFoundByClassAndTitle) {
-    testsupport::TempDir busFolder;
-    ::setenv("SORVEK_BUS_DIR", busFolder.path().c_str(), 1);
     ConnectFormsToBus();
     HWND handle;
     {
@@ -134,6 +136,54 @@ TEST(VclForms, AWindowManagerMinimiseArrivesAsSysCommandMinimize) {
     form.Perform(WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_EQ(form.messages.size(), 1u);
     EXPECT_EQ(form.WindowState(), wsMinimized);
+}
+
+// A 200 x 100 form placed over the main form: centred on it the first time it shows, kept on the
+// screen, and left where it was moved afterwards; with no main form, centred on the screen.
+TEST(VclForms, AFormPlacedOverTheMainFormIsCentredThereWhenFirstShown) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto showDialog = [](TPosition position) {
+        auto dialog = std::make_unique<TForm>("TDialogOfTest", false);
+        dialog->SetBounds(0, 0, 200, 100);
+        dialog->SetPosition(position);
+        dialog->Show();
+        return dialog;
+    };
+    ASSERT_EQ(Application.MainForm(), nullptr);
+    EXPECT_EQ(showDialog(poMainFormCenter)->geometry().topLeft(),
+              QPoint(screen.x() + (screen.width() - 200) / 2, screen.y() + (screen.height() - 100) / 2));
+
+    TForm* main = nullptr;
+    Application.CreateForm(main, std::string("TMainOfTest"), false);
+    ASSERT_EQ(Application.MainForm(), main);
+    struct Case {
+        const char* what;
+        QRect mainBounds;
+        std::optional<QPoint> dialogAt;  // none: only kept on the screen (the platform adds its frame)
+    } cases[] = {
+        {"centred", {100, 200, 400, 300}, QPoint(200, 300)},
+        {"kept off the screen's right and bottom", {screen.right() - 100, screen.bottom() - 50, 400, 300},
+         QPoint(screen.right() + 1 - 200, screen.bottom() + 1 - 100)},
+        {"and off its left and top", {screen.left() - 350, screen.top() - 250, 400, 300}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->SetBounds(c.mainBounds.x(), c.mainBounds.y(), c.mainBounds.width(), c.mainBounds.height());
+        main->Show();
+        const QRect placed = showDialog(poMainFormCenter)->geometry();
+        EXPECT_TRUE(screen.contains(placed));
+        if (c.dialogAt) {
+            EXPECT_EQ(placed.topLeft(), *c.dialogAt);
+        }
+    }
+
+    auto dialog = showDialog(poMainFormCenter);
+    dialog->Hide();
+    dialog->SetBounds(10, 20, 200, 100);
+    main->SetBounds(100, 200, 400, 300);
+    dialog->Show();
+    EXPECT_EQ(dialog->geometry().topLeft(), QPoint(10, 20));
+    delete main;
 }
 
 TEST(VclForms, CloseAsksThenHidesAndWmCloseCloses) {
@@ -204,4 +254,15 @@ TEST(VclForms, AModalFormEndsWhenTheApplicationQuits) {
     QApplication::exec();
     EXPECT_EQ(result, mrNone);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A test program runs many cases on one application: a Terminate taken back leaves no trace.
+TEST(VclForms, ATerminateTakenBackLeavesLaterLoopsRunning) {
+    Application.Terminate();
+    ASSERT_TRUE(Application.Terminated());
+    Application.CancelTerminate();
+    EXPECT_FALSE(Application.Terminated());
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, [&] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);  // not ended at once by the quit request
 }

@@ -6,6 +6,9 @@
 //   foreign-listen FOLDER    as another user: a window of its own in the folder, until killed
 //   few-descriptors CLASS    a window in a process with few descriptors left; after 2 s, exit 0
 //                            when its bus took less than half a second of processor time
+//   low-limit CLASS FOLDER   a window in a process limited to 64 descriptors; once FOLDER/go
+//                            exists, writes five files into FOLDER as the exit save does and
+//                            exits 0 when all were written
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/win/AtomicFile.h"
 #include "platform/win/BusWire.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WindowBus.h"
@@ -145,6 +149,28 @@ int FewDescriptors(const std::string& className) {
     return seconds < 0.5 ? 0 : 1;
 }
 
+int LowLimit(const std::string& className, const std::filesystem::path& folder) {
+    rlimit before{};
+    ::getrlimit(RLIMIT_NOFILE, &before);
+    const rlimit limit{64, before.rlim_max};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 2;
+    RegisterWindow(AllocateWindowHandle(), className, "", [](TMessage& m) { m.Result = 1; });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(folder / "go")) {
+        if (std::chrono::steady_clock::now() >= end) return 3;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    int failed = 0;
+    for (const char* name : {"Conf.scf", "Equalizer.sef", "PL1.spl", "CD.spl", "PL2.spl"}) {
+        std::error_code error;
+        if (ReplaceFileContents(folder / name, "saved", error)) continue;
+        std::fprintf(stderr, "bus peer: cannot write %s: %s\n", name, error.message().c_str());
+        failed = 1;
+    }
+    ::setrlimit(RLIMIT_NOFILE, &before);  // the leak check at exit needs descriptors too
+    return failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +181,7 @@ int main(int argc, char** argv) {
     if (mode == "foreign-send" && argc == 3) return ForeignSend(argv[2]);
     if (mode == "foreign-listen" && argc == 3) return ForeignListen(argv[2]);
     if (mode == "few-descriptors" && argc == 3) return FewDescriptors(argv[2]);
+    if (mode == "low-limit" && argc == 4) return LowLimit(argv[2], argv[3]);
     std::fprintf(stderr, "bus peer: unknown mode\n");
     return 64;
 }

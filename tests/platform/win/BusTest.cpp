@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,14 +29,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
-
-// One bus folder for the whole test program, shared with the peers it starts.
-const fs::path& TestBusFolder() {
-    static testsupport::TempDir folder;
-    static const bool set = ::setenv("SORVEK_BUS_DIR", folder.path().c_str(), 1) == 0;
-    EXPECT_TRUE(set);
-    return folder.path();
-}
 
 // Runs the loop until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
@@ -85,7 +78,6 @@ private:
 class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestBusFolder();
         host = AllocateWindowHandle();
         ASSERT_TRUE(RegisterWindow(host, HostClass(), "Bus test", [this](TMessage& m) {
             received.push_back(m);
@@ -307,7 +299,7 @@ TEST_F(BusTest, AnotherCopyOfTheBusInThisProcessReachesItsWindows) {
 
 TEST_F(BusTest, PeersOfAnotherUserAreRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
-    const fs::path& folder = TestBusFolder();
+    const fs::path& folder = testsupport::TestBusFolder();
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(BusSocketPath(host).c_str(), 0777), 0);
     struct RestoreMode {
@@ -388,6 +380,44 @@ TEST_F(BusTest, APeerOutOfDescriptorsRefusesConnectionsWithoutSpinning) {
     }
     const int exitCode = peer.Wait(10s);
     EXPECT_EQ(exitCode, 0) << "the receiving thread spun";
+    for (int fd : clients) ::close(fd);
+}
+
+TEST(BusLimits, ConnectionsLeaveDescriptorsInReserve) {
+    const struct {
+        uint64_t descriptorLimit;
+        size_t connections;
+    } cases[] = {
+        {RLIM_INFINITY, kBusMaxConnections}, {1024, kBusMaxConnections}, {96, kBusMaxConnections},
+        {95, 63}, {64, 32}, {34, 2}, {33, 1}, {32, 1}, {0, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BusConnectionLimit(c.descriptorLimit), c.connections) << c.descriptorLimit;
+}
+
+TEST_F(BusTest, PeersFloodingAWindowUnderALowLimitLeaveRoomForTheSave) {
+    testsupport::TempDir saves;
+    Peer peer({"low-limit", PeerClass(), saves.path().string()});
+    HWND window = kNoWindow;
+    ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow(PeerClass().c_str(), nullptr)) != kNoWindow; }));
+    // The window is found as soon as its name is written, a moment before its socket listens.
+    ASSERT_TRUE(PumpUntil([&] {
+        int probe = -1;
+        const TBusConnect connect = ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(1000), probe);
+        if (connect == TBusConnect::Connected) ::close(probe);
+        return connect == TBusConnect::Connected;
+    }));
+    std::vector<int> clients;
+    constexpr size_t kClients = 100;
+    for (size_t i = 0; i < kClients; ++i) {
+        int fd = -1;
+        ASSERT_EQ(ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(5000), fd), TBusConnect::Connected);
+        clients.push_back(fd);
+        SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(5000));
+    }
+    // Whatever the limit, the window is full by now; the held connections last 5 s.
+    ASSERT_TRUE(PumpUntil([&] { return ClosedByReceiver(clients) >= kClients - kBusMaxConnections; }));
+    testsupport::WriteFileBytes(saves / "go", "");
+    EXPECT_EQ(peer.Wait(10s), 0) << "a save ran out of descriptors";
     for (int fd : clients) ::close(fd);
 }
 

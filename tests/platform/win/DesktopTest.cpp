@@ -158,7 +158,5 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // also when the tests are only listed
     QApplication application(argc, argv);
     InstallBusDelivery();
-    static TempDir busFolder;
-    ::setenv("SORVEK_BUS_DIR", busFolder.path().c_str(), 1);
     return RUN_ALL_TESTS();
 }

@@ -44,23 +44,35 @@ TEST(CommandLineTest, SplitsAsWindowsDoes) {
     EXPECT_EQ(CommandTail("  \"my prog\"   rest of it"), "rest of it");
 }
 
-// Programs that write what they were given, one argument a line.
+// Programs that write what they were given, one argument a line: a program of the test's own,
+// the opener and the run command.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(savedRunner.empty());  // every test has the run recorder
         fs::create_directories(programs);
-        WriteScript(recorder, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + (dir / "args").string() +
-                                  ".tmp\"\necho \"$SORVEK_SHOWCMD\" > \"" + (dir / "show").string() + "\"\nmv \"" +
-                                  (dir / "args").string() + ".tmp\" \"" + (dir / "args").string() + "\"\n");
+        WriteRecorder(recorder, "args");
+        WriteRecorder(runner, "ran");
         WriteScript(opener, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" + (dir / "opened").string() +
                                 "\"\n");
         ::setenv("SORVEK_OPEN_COMMAND", opener.c_str(), 1);
+        ::setenv("SORVEK_RUN_COMMAND", runner.c_str(), 1);
     }
-    void TearDown() override { ::setenv("SORVEK_OPEN_COMMAND", savedOpener.c_str(), 1); }
+    void TearDown() override {
+        ::setenv("SORVEK_OPEN_COMMAND", savedOpener.c_str(), 1);
+        ::setenv("SORVEK_RUN_COMMAND", savedRunner.c_str(), 1);
+    }
 
     static void WriteScript(const fs::path& file, const std::string& body) {
         WriteFileBytes(file, "#!/bin/sh\n" + body);
         ::chmod(file.c_str(), 0755);
+    }
+    // Writes its arguments to the file `name` and its show state to "<name>-show", once, whole.
+    void WriteRecorder(const fs::path& file, const std::string& name) {
+        const std::string record = (dir / name).string();
+        WriteScript(file, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\n" +
+                              "echo \"$SORVEK_SHOWCMD\" > \"" + record + "-show\"\n" +
+                              "/bin/mv \"" + record + ".tmp\" \"" + record + "\"\n");
     }
     // The lines a program wrote to the file, once it has written them.
     std::vector<std::string> Lines(const char* name) {
@@ -76,18 +88,54 @@ protected:
         return lines;
     }
 
+    static std::string Saved(const char* variable) {
+        const char* value = std::getenv(variable);
+        return value ? value : "";
+    }
+
     TempDir dir;
     fs::path programs = dir / "my programs";
     fs::path recorder = programs / "re cord";
+    fs::path runner = dir / "runner";
     fs::path opener = dir / "opener";
-    std::string savedOpener = std::getenv("SORVEK_OPEN_COMMAND") ? std::getenv("SORVEK_OPEN_COMMAND") : "";
+    std::string savedOpener = Saved("SORVEK_OPEN_COMMAND");
+    std::string savedRunner = Saved("SORVEK_RUN_COMMAND");
 };
 
-TEST_F(ShellTest, WinExecPassesEveryArgumentUnchanged) {
+TEST_F(ShellTest, WinExecHandsTheProgramAndEveryArgumentUnchangedToTheRunCommand) {
     std::string line = "\"" + recorder.string() + "\" \"a b\" $HOME 'q' \"x\\\"y\" ; *";
     EXPECT_GT(WinExec(line, SW_RESTORE), 31u);
-    EXPECT_EQ(Lines("args"), (std::vector<std::string>{"a b", "$HOME", "'q'", "x\"y", ";", "*"}));
-    EXPECT_EQ(Lines("show"), std::vector<std::string>{"9"});
+    EXPECT_EQ(Lines("ran"), (std::vector<std::string>{recorder.string(), "a b", "$HOME", "'q'", "x\"y", ";", "*"}));
+    EXPECT_EQ(Lines("ran-show"), std::vector<std::string>{"9"});
+    EXPECT_FALSE(fs::exists(dir / "args"));  // the program itself never started
+}
+
+TEST_F(ShellTest, WinExecLooksProgramsUpInPathAsTheStartWould) {
+    fs::create_directories(dir / "plain");
+    WriteFileBytes(dir / "plain" / "re cord", "not a program");
+    struct Case {
+        std::string path;
+        uint32_t failure;  // 0: started
+    } cases[] = {
+        {(dir / "none").string() + ":" + programs.string(), 0},
+        {(dir / "plain").string() + ":" + programs.string(), 0},  // a later program wins over a plain file
+        {(dir / "plain").string(), ERROR_BAD_FORMAT},
+        {(dir / "none").string(), ERROR_FILE_NOT_FOUND},
+    };
+    const std::string savedPath = Saved("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(dir / "ran");
+        ::setenv("PATH", c.path.c_str(), 1);
+        const uint32_t answer = WinExec("\"re cord\" x", SW_RESTORE);
+        ::setenv("PATH", savedPath.c_str(), 1);
+        if (c.failure != 0) {
+            EXPECT_EQ(answer, c.failure);
+            continue;
+        }
+        EXPECT_GT(answer, 31u);
+        EXPECT_EQ(Lines("ran"), (std::vector<std::string>{recorder.string(), "x"}));
+    }
 }
 
 TEST_F(ShellTest, WinExecFailuresAnswerSmallValues) {
@@ -96,6 +144,9 @@ TEST_F(ShellTest, WinExecFailuresAnswerSmallValues) {
     EXPECT_EQ(WinExec((dir / "missing" / "p").string(), SW_RESTORE), ERROR_FILE_NOT_FOUND);
     WriteFileBytes(dir / "plain", "not a program");
     EXPECT_EQ(WinExec((dir / "plain").string(), SW_RESTORE), ERROR_BAD_FORMAT);
+    EXPECT_EQ(WinExec((dir / "plain" / "p").string(), SW_RESTORE), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(WinExec(dir.path().string(), SW_RESTORE), ERROR_BAD_FORMAT);
+    EXPECT_FALSE(fs::exists(dir / "ran"));
 }
 
 TEST_F(ShellTest, ExplorerOpensWholeTargetsAndWebAddresses) {
@@ -118,14 +169,28 @@ TEST_F(ShellTest, ShellExecuteOpensDocumentsAndStartsPrograms) {
               static_cast<intptr_t>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(ShellExecute(kNoWindow, "print", (dir / "song list.txt").c_str(), nullptr, nullptr, 1), SE_ERR_NOASSOC);
     EXPECT_GT(ShellExecute(kNoWindow, "open", recorder.c_str(), "\"1 2\" 3", nullptr, SW_SHOWNORMAL), 32);
-    EXPECT_EQ(Lines("args"), (std::vector<std::string>{"1 2", "3"}));
+    EXPECT_EQ(Lines("ran"), (std::vector<std::string>{recorder.string(), "1 2", "3"}));
 }
 
+// The external player's start: the program itself, never the run command.
 TEST_F(ShellTest, StartProgramFileNeverSplitsItsPath) {
     ASSERT_TRUE(StartProgramFile(recorder, {"--flag", "two words", ""}, SW_MINIMIZE));
     EXPECT_EQ(Lines("args"), (std::vector<std::string>{"--flag", "two words", ""}));
-    EXPECT_EQ(Lines("show"), std::vector<std::string>{"6"});
+    EXPECT_EQ(Lines("args-show"), std::vector<std::string>{"6"});
     EXPECT_FALSE(StartProgramFile(programs / "re", {}, SW_SHOWNORMAL));
+    EXPECT_FALSE(fs::exists(dir / "ran"));
+}
+
+TEST_F(ShellTest, UnderAutomationOnlyTheRunCommandStartsPrograms) {
+    ::unsetenv("SORVEK_RUN_COMMAND");
+    ::setenv("SORVEK_AUTOMATION", (dir / "script.txt").c_str(), 1);
+    WriteFileBytes(dir / "notes.txt", "x");
+    EXPECT_LE(WinExec("\"" + recorder.string() + "\" x", SW_RESTORE), 31u);
+    EXPECT_EQ(ShellExecute(kNoWindow, nullptr, recorder.c_str(), "x", nullptr, SW_SHOWNORMAL), SE_ERR_NOASSOC);
+    EXPECT_GT(ShellExecute(kNoWindow, nullptr, (dir / "notes.txt").c_str(), nullptr, nullptr, SW_SHOWNORMAL), 32);
+    ::unsetenv("SORVEK_AUTOMATION");
+    EXPECT_EQ(Lines("opened"), std::vector<std::string>{(dir / "notes.txt").string()});
+    EXPECT_FALSE(fs::exists(dir / "args"));
 }
 
 TEST_F(ShellTest, FileLocationsGoToTheOpenCommand) {

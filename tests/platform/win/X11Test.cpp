@@ -141,8 +141,6 @@ TEST_F(X11Test, TrayIconPostsItsCallbacks) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    static testsupport::TempDir busFolder;
-    ::setenv("SORVEK_BUS_DIR", busFolder.path().c_str(), 1);
     haveX = !desktoptest::StartXServer().empty();
     ::setenv("QT_QPA_PLATFORM", haveX ? "xcb" : "offscreen", 1);
     QApplication application(argc, argv);
