@@ -232,7 +232,6 @@ double StartToFirstPaint(const std::string& display, const TStartOptions& option
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get())) {
             const bool painted = watch.Handle(event);
-            if (getenv("FP_DEBUG")) fprintf(stderr, "%8.2f event %d %s\n", std::chrono::duration<double>(Clock::now() - begin).count()*1000, event->response_type & 0x7f, painted ? "PAINTED" : "");
             free(event);
             if (painted) {
                 const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();

@@ -1,7 +1,7 @@
 #pragma once
 // Times a program's start to its first mapped and painted top-level window on a private X
 // server, seen from outside through the X server's own events: a window counts as painted once
-// what was drawn into it after its map covers the whole window.
+// what was drawn into it after its map covers its whole shape.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -33,7 +33,7 @@ private:
 struct TStartOptions {
     std::string program;
     std::string folder;                 // the current folder of the started program
-    std::vector<std::string> environment;  // NAME=VALUE, on top of this process's environment
+    std::vector<std::string> environment;  // NAME=VALUE, over this process's environment
 };
 
 // Starts the program on the display, waits for its first painted window, ends it (SIGKILL, so

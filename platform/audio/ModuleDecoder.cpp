@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <libopenmpt/libopenmpt.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ using ModulePointer = std::unique_ptr<openmpt_module, ModuleDeleter>;
 
 std::string Metadata(openmpt_module* module, const char* key) {
     const char* text = openmpt_module_get_metadata(module, key);
-    std::string value = text ? text : "";
+    if (!text) return {};
+    std::string value = text;
     openmpt_free_string(text);
     return value;
 }

@@ -252,8 +252,8 @@ TEST(TagJob, AddModeOverAFloodOfEmptyLinesTakesLittleMemory) {
     StartOver(run);
     ASSERT_TRUE(run.Run());
     const auto peakKibAdding = [&] {
+        run.Renew();  // the last job's threads end here: a forked child would wait for them for ever
         return testsupport::PeakKibOfChild([&] {
-            run.Renew();
             StartOver(run);
             run.Job().AddMode = true;
             if (!run.Run() || *run.Recorder().end != TJobEnd::Finished) throw std::runtime_error("no add-mode build");

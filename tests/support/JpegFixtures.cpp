@@ -11,7 +11,8 @@ std::string EncodeProgressiveJpeg(int width, int height, int scans) {
     std::vector<jpeg_scan_info> script;
     script.push_back({1, {0}, 0, 0, 0, 0});
     for (int k = 1; k <= 63; ++k)
-        for (int bit = kFirstBit; bit >= 0; --bit) script.push_back({1, {0}, k, k, bit == kFirstBit ? 0 : bit + 1, bit});
+        for (int bit = kFirstBit; bit >= 0; --bit)
+            script.push_back({1, {0}, k, k, bit == kFirstBit ? 0 : bit + 1, bit});
     script.resize(size_t(scans));
 
     jpeg_compress_struct info{};
