@@ -9,10 +9,10 @@
 namespace librarybench {
 
 inline constexpr int kFilesPerPart = 5000;
-inline constexpr int kParts = 4;
+inline constexpr int kParts = 16;
 inline constexpr int kSongsPerArtist = 10;
 
-// The tree's root; below it the folders "part0" to "part3" of kFilesPerPart files each, every
+// The tree's root; below it the folders "part0" to "part15" of kFilesPerPart files each, every
 // artist in one part only.
 const std::filesystem::path& CorpusRoot();
 

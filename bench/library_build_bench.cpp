@@ -1,5 +1,5 @@
 // A full library build, from the music folders to the written library folder, over a generated
-// tree of 5,000, 10,000 and 20,000 small tagged files, warm cache. The whole process runs on one
+// tree of 5,000 to 80,000 small tagged files, warm cache. The whole process runs on one
 // core: the five stages and the GUI thread that takes their reports. Counters: each stage's time,
 // files per second end to end, and the peak resident memory of the process during a build.
 #include <benchmark/benchmark.h>
@@ -7,12 +7,16 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "bench/LibraryCorpus.h"
 #include "library/TegAndLib.h"
@@ -153,8 +157,60 @@ void LibraryBuild(benchmark::State& state) {
     state.counters["files_per_s"] = files * iterations / seconds;
     state.counters["peak_MiB"] = peak;
 }
-BENCHMARK(LibraryBuild)->ArgName("files")->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryBuild)
+    ->ArgName("files")
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The console table, then each size's rate, its time per file against the smallest size's (a build
+// that grows as n log n stays within the ratio of the logarithms) and its peak, with the goals
+// at the largest size.
+class TGoalReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, as the default reporter does.
+    TGoalReporter() : ConsoleReporter(::isatty(1) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            auto rate = run.counters.find("files_per_s");
+            auto peak = run.counters.find("peak_MiB");
+            if (run.run_type != Run::RT_Iteration || rate == run.counters.end() || peak == run.counters.end()) continue;
+            const int files = std::stoi(run.run_name.args.substr(run.run_name.args.find(':') + 1));
+            sizes_.push_back({files, rate->second.value, peak->second.value});
+        }
+    }
+
+    void Finalize() override {
+        if (sizes_.empty()) return;
+        const TSize& smallest = sizes_.front();
+        std::printf("\n%8s %12s %16s %10s %10s\n", "files", "files/s", "per file/first", "n log n", "peak MiB");
+        for (const TSize& size : sizes_) {
+            const double logRatio = std::log(size.files) / std::log(smallest.files);
+            std::printf("%8d %12.0f %16.2f %10.2f %10.1f%s\n", size.files, size.rate, smallest.rate / size.rate, logRatio,
+                        size.peak, size.files == 80000 ? "  (goal at least 50000 files/s, at most 80 MiB)" : "");
+        }
+    }
+
+private:
+    struct TSize {
+        int files;
+        double rate, peak;
+    };
+    std::vector<TSize> sizes_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TGoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

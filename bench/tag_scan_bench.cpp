@@ -1,7 +1,9 @@
 // Reading the tags and stream values of a generated library of 2,000 files (MP3 with ID3v2.3 and
 // ID3v1 tags, a quarter of them with a 60 KB picture; Ogg Vorbis; WMA), warm cache, one thread:
-//   Own     the readers as the library scanner calls them, each opening the file itself;
-//   Shared  the same readers sharing one open file and one read of its head and tail;
+//   Own     each reader opening and reading the file by itself (ReadFromFile);
+//   Shared  the readers as the library scanner calls them: one source kept for the whole scan
+//           opens each file (relative to its folder, as the files of a folder come together) and
+//           reads its head and tail once for all of them;
 //   TagLib  FileRef with tags and average audio properties.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include <fileref.h>
@@ -167,9 +171,9 @@ size_t ScanShared(TReaders& r, const std::string& file) {
     TTagSource& source = r.source;
     if (format == kMp3) {
         if (source.Open(file, TMPEGaudio::kHeadBytes, TMPEGaudio::kTailBytes)) {
-            r.id3v1.ReadFromSource(source);
-            r.id3v2.ReadFromSource(source);
-            r.mpeg.ReadFromSource(source);
+            const bool id3v1Read = r.id3v1.ReadFromSource(source);
+            const bool id3v2Read = r.id3v2.ReadFromSource(source);
+            if (id3v1Read && id3v2Read) r.mpeg.ReadFromSource(source, r.id3v1, r.id3v2);
         }
     } else if (format == kOgg) {
         if (source.Open(file, TOggVorbis::kHeadBytes, TOggVorbis::kTailBytes)) r.ogg.ReadFromSource(source);
@@ -208,6 +212,9 @@ const TScan kScans[] = {ScanOwn, ScanShared, ScanTagLib};
 // median when runs are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the default reporter does.
+    TRatioReporter() : ConsoleReporter(::isatty(1) ? OO_Color : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
@@ -225,8 +232,10 @@ public:
             double rate[3] = {};
             for (int m = 0; m < 3; ++m) rate[m] = rates_[std::string("TagScan/") + kMethods[m] + "/" + format];
             if (rate[2] <= 0) continue;
-            std::printf("%-8s %14.0f %14.0f %14.0f %12.2f %12.2f\n", format, rate[0], rate[1], rate[2],
-                        rate[0] / rate[2], rate[1] / rate[2]);
+            // The scanner's goal: six times TagLib over the whole library, four times in each format.
+            const bool all = std::string_view(format) == "all";
+            std::printf("%-8s %14.0f %14.0f %14.0f %12.2f %12.2f  (goal at least %d)\n", format, rate[0], rate[1],
+                        rate[2], rate[0] / rate[2], rate[1] / rate[2], all ? 6 : 4);
         }
     }
 

@@ -1,8 +1,10 @@
 #include "library/FileFinder.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "library/LibraryCommit.h"
@@ -21,6 +23,9 @@ bool IsDriveRoot(const std::string& folder) {
            folder.find_first_not_of("\\/", 2) == std::string::npos;
 }
 
+// A line break in a name would split the line that holds its path in the library's files.
+bool HoldsLineBreak(std::string_view name) { return name.find_first_of("\r\n") != std::string_view::npos; }
+
 // The kernel's own folders, never walked from a drive root.
 bool IsPseudoFolder(const std::string& path) {
     return path == "/proc" || path == "/sys" || path == "/dev" || path == "/run";
@@ -29,9 +34,7 @@ bool IsPseudoFolder(const std::string& path) {
 }  // namespace
 
 bool TFileFinder::MatchesAnyMask(std::string_view name, const std::vector<std::string>& masks) {
-    for (const std::string& mask : masks)
-        if (MatchesMask(name, mask)) return true;
-    return false;
+    return TFileMasks(masks).MatchesAny(name);
 }
 
 void TFileFinder::FindFiles() {
@@ -43,12 +46,13 @@ void TFileFinder::FindFiles() {
     prevFileCount_ = paths_.size();
     job.SetPrevFileCount(static_cast<int32_t>(prevFileCount_));
 
-    for (const std::string& file : JobFiles()) paths_.push_back(file);
+    for (const std::string& file : JobFiles())
+        if (!HoldsLineBreak(file)) paths_.push_back(file);
     const std::vector<std::string> folders = JobFolders();
-    masks_ = JobMasks();
+    masks_.emplace(JobMasks());
     for (const std::string& folder : folders) {
         Look();
-        if (!folder.empty()) SearchFolder(ResolvePath(folder).string(), IsDriveRoot(folder));
+        if (!folder.empty() && !HoldsLineBreak(folder)) SearchFolder(ResolvePath(folder).string(), IsDriveRoot(folder));
     }
     if (job.AddMode) DropRepeatedPaths();
     JobFiles() = std::move(paths_);
@@ -71,27 +75,32 @@ void TFileFinder::ReadLibraryPaths() {
 
 bool TFileFinder::EnterOnce(uint64_t device, uint64_t inode) { return entered_.insert({device, inode}).second; }
 
-bool TFileFinder::EnterOnce(const std::string& folder, struct stat& st) {
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && EnterOnce(st.st_dev, st.st_ino);
-}
-
 void TFileFinder::SearchFolder(const std::string& folder, bool driveRoot) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st {};
-    if (!EnterOnce(folder, st)) return;
-    WalkFolder(folder, driveRoot ? std::optional<uint64_t>(st.st_dev) : std::nullopt);
+    if (::fstat(fd, &st) == 0 && EnterOnce(st.st_dev, st.st_ino))
+        WalkFolder(fd, folder, driveRoot ? std::optional<uint64_t>(st.st_dev) : std::nullopt);
+    ::close(fd);
 }
 
-void TFileFinder::WalkFolder(std::string folder, std::optional<uint64_t> ownDevice) {
+void TFileFinder::WalkFolder(int folderFd, std::string folder, std::optional<uint64_t> ownDevice) {
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
+    if (!ListOpenFolder(folderFd, entries)) return;
     if (folder.back() != '/') folder += '/';
     for (const TFolderEntry& entry : entries) {
         Look();
+        if (HoldsLineBreak(entry.name)) continue;  // passed over as if it could not be read
         if (entry.isFolder) {
             const std::string path = folder + entry.name;
             if (ownDevice && (entry.device != *ownDevice || IsPseudoFolder(path))) continue;
-            if (EnterOnce(entry.device, entry.inode)) WalkFolder(path, ownDevice);
-        } else if (MatchesAnyMask(entry.name, masks_)) {
+            if (!EnterOnce(entry.device, entry.inode)) continue;
+            // Opened by its name in the folder: the path is not walked again.
+            const int fd = ::openat(folderFd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;
+            WalkFolder(fd, path, ownDevice);
+            ::close(fd);
+        } else if (masks_->MatchesAny(entry.name)) {
             AddFound(folder + entry.name);
         }
     }

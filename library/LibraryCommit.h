@@ -1,26 +1,51 @@
 #pragma once
-// A new library replaces the old one as a whole. The writer fills the staging folder, lists the
-// new files in it and renames it to the commit folder: from that one step on the new library
-// is the library, and whoever opens the library folder next finishes moving its files in.
+// A new library replaces the old one as a whole. The writer fills a staging folder beside the
+// library folder (".LB1.staging" beside "LB1"); once every file in it is on disk it is renamed
+// ".LB1.new", and the commit exchanges that folder and the library folder in one step. Where the
+// file system cannot exchange two folders, the library folder is moved away first, and a missing
+// library folder with its ".new" folder beside it is finished by whoever opens the library next.
+// The old library, and whatever a killed build left, go in the background.
+#include <deque>
 #include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
 
-// Inside the library folder.
-inline constexpr std::string_view kLibraryStagingFolder = ".staging";
-inline constexpr std::string_view kLibraryCommitFolder = ".commit";
-// Inside the commit folder: the new library's file names, one a line.
-inline constexpr std::string_view kLibraryFileList = ".files";
+class TLibraryStaging {
+public:
+    // An empty staging folder for the library folder, which exists, after finishing what a killed
+    // build left. Throws std::system_error.
+    explicit TLibraryStaging(const std::filesystem::path& folder);
+    // A staging that was not committed goes.
+    ~TLibraryStaging();
+    TLibraryStaging(const TLibraryStaging&) = delete;
+    TLibraryStaging& operator=(const TLibraryStaging&) = delete;
 
-// An empty staging folder (a killed build's is removed), after finishing a commit a killed
-// process began. Throws std::system_error.
-std::filesystem::path PrepareLibraryStaging(const std::filesystem::path& folder);
-// Makes the staged files the library; files of the old library not among them are deleted,
-// sub-folders stay. Throws std::system_error.
-void CommitLibrary(const std::filesystem::path& folder, const std::vector<std::string>& names);
-// Finishes a commit that a killed process began; nothing to do without one. Throws
-// std::system_error.
+    const std::filesystem::path& Folder() const { return staging_; }
+    // Takes a file of the staging folder when it has been written: its data goes to disk from now
+    // on, and the commit waits for it. Throws std::system_error.
+    void Written(int fd, const std::filesystem::path& file);
+    // Makes the staged files the library; the library folder's sub-folders stay in it, its files
+    // go. Throws std::system_error.
+    void Commit();
+
+private:
+    struct TPending {
+        int fd;
+        std::filesystem::path file;
+    };
+    void WaitForDisk(TPending& pending);
+    void CloseAll();
+
+    std::filesystem::path folder_;   // the library folder, links followed
+    std::filesystem::path staging_;
+    std::deque<TPending> pending_;   // written files whose data may still be on its way
+    bool committed_ = false;
+};
+
+// Finishes a commit that a killed process began and clears what a killed build left; nothing to
+// do without either. Throws std::system_error.
 void FinishLibraryCommit(const std::filesystem::path& folder);
 // The same for the library folders below a start folder, answering false when one failed.
 bool FinishLibraryCommits(const std::filesystem::path& startFolder) noexcept;
+// Test hooks: waits until the old libraries and leftovers given up so far are removed; commits as
+// on a file system that cannot exchange two folders.
+void WaitForLibraryTrash();
+void SetFolderExchangeAvailable(bool available);

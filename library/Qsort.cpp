@@ -8,21 +8,17 @@
 
 void SortByCollation(std::vector<std::string>& lines, const TCollator& collator,
                      const std::function<void()>& beforeLine) {
-    std::vector<std::string> keys;
-    keys.reserve(lines.size());
-    for (const std::string& line : lines) {
-        if (beforeLine) beforeLine();
-        keys.push_back(collator.SortKey(line));
-    }
+    // Compared directly rather than by sort keys: a comparison stops at the first difference
+    // past the common start, and no key is held for every line.
     std::vector<size_t> order(lines.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (int c = keys[a].compare(keys[b]); c != 0) return c < 0;
-        return lines[a] < lines[b];
-    });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return collator.Less(lines[a], lines[b]); });
     std::vector<std::string> sorted;
     sorted.reserve(lines.size());
-    for (size_t i : order) sorted.push_back(std::move(lines[i]));
+    for (size_t i : order) {
+        if (beforeLine) beforeLine();
+        sorted.push_back(std::move(lines[i]));
+    }
     lines = std::move(sorted);
 }
 

@@ -9,8 +9,8 @@
 
 class TCollator;
 
-// Sorts by collation key; lines equal under it keep the order of their bytes, so the result
-// does not depend on the order that came in. beforeLine runs before each line's key is made.
+// Sorts by the collation; lines equal under it keep the order of their bytes, so the result does
+// not depend on the order that came in. beforeLine runs before each line takes its place.
 void SortByCollation(std::vector<std::string>& lines, const TCollator& collator,
                      const std::function<void()>& beforeLine = {});
 

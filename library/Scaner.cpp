@@ -50,6 +50,7 @@ void TScaner::ScanTags() {
     if (job.AddMode) ReadLibrarySongs();
     prevFileCount_ = std::min(static_cast<size_t>(std::max(job.GetPrevFileCount(), 0)), paths_->size());
 
+    songs_.reserve(songs_.size() + paths_->size() - prevFileCount_);
     SetProgress(0);
     SetProgressMaximum(static_cast<int64_t>(paths_->size()));
     ShowCount(job.GetFilesCounter(), static_cast<int64_t>(paths_->size() - prevFileCount_));
@@ -96,12 +97,17 @@ bool TScaner::OpenSource(size_t index, size_t headBytes, size_t tailBytes) {
 void TScaner::ScanMP3(size_t index) {
     if (!OpenSource(index, TMPEGaudio::kHeadBytes, TMPEGaudio::kTailBytes)) return;
     TScanRecord fromId3v1, fromId3v2, record;
+    bool tagsRead = false;
     if (source_.IsOpen()) {
-        if (id3v1_.ReadFromSource(source_) && id3v1_.Exists()) TakeTag(fromId3v1, id3v1_);
-        if (id3v2_.ReadFromSource(source_) && id3v2_.Exists()) TakeTag(fromId3v2, id3v2_);
+        const bool id3v1Read = id3v1_.ReadFromSource(source_);
+        const bool id3v2Read = id3v2_.ReadFromSource(source_);
+        if (id3v1Read && id3v1_.Exists()) TakeTag(fromId3v1, id3v1_);
+        if (id3v2Read && id3v2_.Exists()) TakeTag(fromId3v2, id3v2_);
+        tagsRead = id3v1Read && id3v2Read;
     }
     MergeTagFields(record, fromId3v1, fromId3v2);
-    if (source_.IsOpen() && mpeg_.ReadFromSource(source_) && mpeg_.GetValid())
+    // The stream reader reads both tags too (it fails without them): it takes them as read here.
+    if (tagsRead && mpeg_.ReadFromSource(source_, id3v1_, id3v2_) && mpeg_.GetValid())
         TakeStream(record, mpeg_.GetBitRate(), mpeg_.GetDuration(), mpeg_.GetSampleRate(), mpeg_.GetChannelMode());
     AddSong(index, record);
 }

@@ -54,6 +54,11 @@ size_t FindWord(std::string_view text, std::string_view word) {
 void JoinSongFieldsInto(std::string& line, std::span<const std::string> fields) {
     line.clear();
     size_t count = std::min(fields.size(), kSongFieldCount);
+    // Lines are kept by the ten thousand: one allocation of the right size, not a doubling one.
+    size_t length = 0;
+    for (size_t k = 0; k < kSongFieldCount; ++k)
+        length += (k < count ? fields[k].size() : 0) + kSongSeparators[k].size();
+    line.reserve(length);
     for (size_t k = 0; k < count; ++k) {
         AppendField(line, fields[k]);
         line += kSongSeparators[k];

@@ -19,10 +19,11 @@ namespace {
     throw std::system_error(error, std::generic_category(), file.string());
 }
 
-// Lines written plainly into a new file, each ending with CR LF; the commit syncs them.
+// Lines written plainly into a new file of the staging folder, each ending with CR LF; the staging
+// takes the file when it is closed and the commit waits for it to be on disk.
 class TPlainLines {
 public:
-    explicit TPlainLines(fs::path file) : file_(std::move(file)) {
+    TPlainLines(TLibraryStaging& staging, std::string_view name) : staging_(staging), file_(staging.Folder() / name) {
         fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd_ < 0) ThrowFileError(errno, file_);
     }
@@ -39,8 +40,7 @@ public:
     }
     void Close() {
         Flush();
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) ThrowFileError(errno, file_);
+        staging_.Written(std::exchange(fd_, -1), file_);
     }
 
 private:
@@ -56,6 +56,7 @@ private:
         buffer_.clear();
     }
 
+    TLibraryStaging& staging_;
     fs::path file_;
     int fd_ = -1;
     std::string buffer_;
@@ -69,44 +70,33 @@ void TTagWriter::WriteLibrary() {
     const int64_t songs = static_cast<int64_t>(JobSongs().size());
     SetProgress(0);
     SetProgressMaximum(3 * (songs - 1));
-    folder_ = ResolvePath(Job().GetLibraryPath());
-    if (!DirectoryExists(folder_)) throw std::runtime_error("The library folder " + folder_.string() + " does not exist");
-    staging_ = PrepareLibraryStaging(folder_);
-    try {
-        WriteStaged();
-    } catch (...) {
-        std::error_code ec;
-        fs::remove_all(staging_, ec);
-        throw;
-    }
-    CommitLibrary(folder_, written_);
+    const fs::path folder = ResolvePath(Job().GetLibraryPath());
+    if (!DirectoryExists(folder)) throw std::runtime_error("The library folder " + folder.string() + " does not exist");
+    TLibraryStaging staging(folder);
+    WriteStaged(staging);
+    staging.Commit();
     TickBox(job.GetSavingTagsBox());
     TickBox(job.GetUpdatingLibraryBox());
     EndJob(TJobEnd::Finished);
 }
 
-void TTagWriter::WriteStaged() {
+void TTagWriter::WriteStaged(TLibraryStaging& staging) {
     const std::vector<std::string>& songs = JobSongs();
     const int64_t n = static_cast<int64_t>(songs.size());
-    WriteArtistFiles();
-    WriteList(kAllSongsFile, songs, n - 1);
-    WriteList(kPathsFile, JobFiles(), 2 * n - 2);
-    written_.emplace_back(kArtistIndexFile);
+    WriteArtistFiles(staging);
+    WriteList(staging, kAllSongsFile, songs, n - 1);
+    WriteList(staging, kPathsFile, JobFiles(), 2 * n - 2);
 }
 
-void TTagWriter::WriteArtistFiles() {
+void TTagWriter::WriteArtistFiles(TLibraryStaging& staging) {
     const std::vector<std::string>& songs = JobSongs();
     std::vector<TArtistRun> runs = ArtistRuns(songs, Collator());
-    TPlainLines index(staging_ / kArtistIndexFile);
-    if (runs.empty()) {
-        written_.push_back(ArtistFileName(1));
-        TPlainLines(staging_ / written_.back()).Close();
-    }
+    TPlainLines index(staging, kArtistIndexFile);
+    if (runs.empty()) TPlainLines(staging, ArtistFileName(1)).Close();
     for (size_t k = 1; k <= runs.size(); ++k) {
         const TArtistRun& run = runs[k - 1];
         index.Add(ArtistIndexLine(run.artist, k));
-        written_.push_back(ArtistFileName(k));
-        TPlainLines file(staging_ / written_.back());
+        TPlainLines file(staging, ArtistFileName(k));
         for (size_t i = run.first; i < run.first + run.count; ++i) {
             Look();
             file.Add(songs[i]);
@@ -117,13 +107,13 @@ void TTagWriter::WriteArtistFiles() {
     index.Close();
 }
 
-void TTagWriter::WriteList(std::string_view name, const std::vector<std::string>& lines, int64_t firstPosition) {
-    TPlainLines file(staging_ / name);
+void TTagWriter::WriteList(TLibraryStaging& staging, std::string_view name, const std::vector<std::string>& lines,
+                           int64_t firstPosition) {
+    TPlainLines file(staging, name);
     for (size_t i = 0; i < lines.size(); ++i) {
         Look();
         file.Add(lines[i]);
         SetProgress(firstPosition + static_cast<int64_t>(i));
     }
     file.Close();
-    written_.emplace_back(name);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The last stage of a library build job: the library files. They are written into a staging
-// folder inside the library folder and replace the old library as a whole when all are written
+// folder beside the library folder and replace the old library as a whole when all are written
 // (library/LibraryCommit); a stop or an error before that leaves the old library as it was.
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "library/TegAndLib.h"
+
+class TLibraryStaging;
 
 class TTagWriter : public TTagStage {
 public:
@@ -19,11 +21,8 @@ protected:
 
 private:
     void WriteLibrary();
-    void WriteStaged();
-    void WriteArtistFiles();
-    void WriteList(std::string_view name, const std::vector<std::string>& lines, int64_t firstPosition);
-
-    std::filesystem::path folder_;
-    std::filesystem::path staging_;
-    std::vector<std::string> written_;  // the new files
+    void WriteStaged(TLibraryStaging& staging);
+    void WriteArtistFiles(TLibraryStaging& staging);
+    void WriteList(TLibraryStaging& staging, std::string_view name, const std::vector<std::string>& lines,
+                   int64_t firstPosition);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <malloc.h>
 #include <utility>
 
 #include "library/FileFinder.h"
@@ -25,6 +26,10 @@ CTagAndLib::~CTagAndLib() {
     gate_.Stop([&] { newest = std::exchange(newestStage_, nullptr); });
     if (channel_) channel_->Detach();
     FreeStage(newest);  // its run frees the stage before it first
+    // A large library's lists take tens of megabytes, spread over the stages' heaps: they go back
+    // to the system, not only to the heaps.
+    for (auto* list : {&folders_, &masks_, &files_, &songs_, &artists_}) std::vector<std::string>().swap(*list);
+    ::malloc_trim(0);
 }
 
 std::string CTagAndLib::Entry(const std::vector<std::string>& list, size_t i) {

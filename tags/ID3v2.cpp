@@ -25,11 +25,11 @@ constexpr std::array<std::string_view, SlotCount> kFrameIds2 = {"TT2", "TT1", "T
 
 using TFrameBytes = std::array<uint8_t, TID3v2::kFrameBytes>;
 
-// The kept part of each frame, zero-filled to 500 bytes; length counts the bytes read.
+// The kept part of each frame found, zero-filled to 500 bytes; length counts the bytes read.
 struct TFrames {
     std::array<bool, SlotCount> found{};
     std::array<size_t, SlotCount> length{};
-    std::array<TFrameBytes, SlotCount> bytes{};
+    std::array<TFrameBytes, SlotCount> bytes;  // filled when found
 };
 
 int SlotOf(const uint8_t* id, const std::array<std::string_view, SlotCount>& ids) {
@@ -126,7 +126,7 @@ private:
     int64_t end_;
     bool unsync_;
     bool lastWasFF_ = false;
-    std::array<uint8_t, 4096> piece_{};
+    std::array<uint8_t, 4096> piece_;  // valid up to length_
     size_t next_ = 0;
     size_t length_ = 0;
 };

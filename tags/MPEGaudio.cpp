@@ -129,12 +129,28 @@ bool TMPEGaudio::ReadFromSource(TTagSource& source) {
     return ReadStream(source);
 }
 
+bool TMPEGaudio::ReadFromSource(TTagSource& source, const TID3v1& id3v1, const TID3v2& id3v2) {
+    FID3v1 = id3v1;
+    FID3v2 = id3v2;
+    FFileLength = 0;
+    FFrame = {};
+    FVBR = {};
+    return ReadStream(source);
+}
+
 bool TMPEGaudio::ReadStream(TTagSource& source) {
     FFileLength = source.Size();
-    // Bytes past the end of what was read stay zero.
-    std::array<uint8_t, kBlockSize> block{};
-    int64_t read = source.ReadAt(FID3v2.TagSize(), block.data(), block.size());
-    bool found = read >= 0 && SearchBlock(block.data());
+    // The first block is searched where the source holds it; bytes past the end of what was read
+    // stay zero.
+    std::array<uint8_t, kBlockSize> block;
+    int64_t read = kBlockSize;
+    const uint8_t* first = source.Peek(FID3v2.TagSize(), kBlockSize);
+    if (!first) {
+        block.fill(0);
+        read = source.ReadAt(FID3v2.TagSize(), block.data(), block.size());
+        first = block.data();
+    }
+    bool found = read >= 0 && SearchBlock(first);
     if (read == kBlockSize && !found) {
         block.fill(0);
         read = source.ReadAt((FFileLength - FID3v2.TagSize()) / 2, block.data(), block.size());

@@ -31,7 +31,7 @@ public:
     static constexpr int kBlockSize = 3458;  // twice the longest frame searched for
     // What a shared source should read at once for this reader and its two tag readers: a tag of
     // some kilobytes with the first frames behind it, and the ID3v1 block.
-    static constexpr size_t kHeadBytes = 16384, kTailBytes = TID3v1::kBlockSize;
+    static constexpr size_t kHeadBytes = 8192, kTailBytes = TID3v1::kBlockSize;
 
     TMPEGaudio() = default;  // as after ResetData
 
@@ -39,6 +39,9 @@ public:
     // False when the file cannot be opened or read; true does not mean a frame was found.
     bool ReadFromFile(const std::string& FileName);
     bool ReadFromSource(TTagSource& source);
+    // The same for a caller whose tag readers have just read this source, both with success:
+    // their results are taken instead of being read again.
+    bool ReadFromSource(TTagSource& source, const TID3v1& id3v1, const TID3v2& id3v2);
 
     uint16_t GetBitRate() const;     // kbit/s
     uint16_t GetSampleRate() const;  // Hz

@@ -112,10 +112,11 @@ bool ReadCommentString(TOggPacketReader& packet, std::string& text) {
     uint8_t length[4];
     if (!packet.Read(length, sizeof length)) return false;
     const uint32_t size = LittleEndian32(length);
-    std::array<uint8_t, kStringBytes> held{};
+    std::array<uint8_t, kStringBytes> held;
     const size_t count = std::min<size_t>(size, held.size());
     if (!packet.Read(held.data(), count) || !packet.Skip(size - count)) return false;
-    text = TrimBlanks(std::string_view(reinterpret_cast<const char*>(held.data()), held.size()));
+    // The zero fill after the string would be trimmed away.
+    text = TrimBlanks(std::string_view(reinterpret_cast<const char*>(held.data()), count));
     return true;
 }
 
@@ -180,12 +181,15 @@ void TOggVorbis::TakeComment(const std::string& text) {
 }
 
 void TOggVorbis::FindSamples(TTagSource& source) {
-    uint8_t block[250];
+    uint8_t copy[250];
     for (int k = 1; k <= kTailBlocks; ++k) {
         const int64_t start = FFileSize - int64_t{kTailStep} * k - 10;
-        if (start < 0 || !source.ReadExact(start, block, sizeof block)) return;
+        if (start < 0) return;
+        const uint8_t* block = source.Peek(start, sizeof copy);
+        if (!block && !source.ReadExact(start, copy, sizeof copy)) return;
+        if (!block) block = copy;
         for (int o = 0; o <= kTailStep; ++o) {
-            if (!BytesEqual(block + o, "OggS", 4)) continue;
+            if (block[o] != 'O' || !BytesEqual(block + o, "OggS", 4)) continue;
             // The low half of the page's granule position.
             FSamples = static_cast<int32_t>(LittleEndian32(block + o + 6));
             return;

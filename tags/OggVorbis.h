@@ -11,8 +11,8 @@ class TTagSource;
 class TOggVorbis {
 public:
     // What a shared source should read at once for this reader: the first pages, and the end
-    // that the sample count is looked for in.
-    static constexpr size_t kHeadBytes = 4096, kTailBytes = 12288;
+    // that the sample count is looked for in (further back, the source reads backwards).
+    static constexpr size_t kHeadBytes = 4096, kTailBytes = 4096;
 
     TOggVorbis() = default;  // as after ResetData
 

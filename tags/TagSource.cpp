@@ -7,14 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win/FileSystem.h"
 
 TTagSource::~TTagSource() { Close(); }
 
 bool TTagSource::Open(const std::string& fileName, size_t headBytes, size_t tailBytes) {
     Close();
     // Non-blocking, so that a FIFO with a music file's name cannot hold the caller.
-    int fd = ::open(ResolvePath(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = opener_.Open(fileName, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -24,10 +23,12 @@ bool TTagSource::Open(const std::string& fileName, size_t headBytes, size_t tail
     fd_ = fd;
     open_ = true;
     size_ = st.st_size;
-    const auto head = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(headBytes), size_));
-    if (head > 0) Fill(head_, 0, head);
-    const int64_t tailStart = std::max<int64_t>(static_cast<int64_t>(head), size_ - static_cast<int64_t>(tailBytes));
-    if (tailStart < size_) Fill(tail_, tailStart, static_cast<size_t>(size_ - tailStart));
+    auto head = std::min<int64_t>(static_cast<int64_t>(headBytes), size_);
+    const int64_t tailStart = std::max<int64_t>(head, size_ - static_cast<int64_t>(tailBytes));
+    const bool tail = tailStart < size_;
+    if (tail && tailStart - head <= kJoinedGap) head = size_;
+    if (head > 0) Fill(head_, 0, static_cast<size_t>(head));
+    if (tail && head < size_) Fill(tail_, tailStart, static_cast<size_t>(size_ - tailStart));
     return true;
 }
 
@@ -84,7 +85,15 @@ bool TTagSource::Serve(const TWindow& window, int64_t offset, void* out, size_t 
     return true;
 }
 
-int64_t TTagSource::ReadAt(int64_t offset, void* out, size_t count) {
+int64_t TTagSource::WindowStart(int64_t offset, size_t count) const {
+    const int64_t end = offset + static_cast<int64_t>(count);
+    for (const TWindow* window : {&tail_, &moving_})
+        if (window->length > 0 && offset < window->offset && end >= window->offset)
+            return std::max<int64_t>(0, end - static_cast<int64_t>(kMovingWindow));
+    return offset;
+}
+
+int64_t TTagSource::ReadBeyondHead(int64_t offset, void* out, size_t count) {
     if (!open_ || offset < 0) return -1;
     if (offset >= size_ || count == 0) return 0;
     const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), size_ - offset));
@@ -97,8 +106,9 @@ int64_t TTagSource::ReadAt(int64_t offset, void* out, size_t count) {
         Serve(moving_, offset, out, wanted, copied))
         return copied;
     if (wanted > kMovingWindow) return ReadFile(offset, out, wanted);
-    const size_t window = static_cast<size_t>(std::min<int64_t>(kMovingWindow, size_ - offset));
-    if (!Fill(moving_, offset, window)) return -1;
+    const int64_t start = WindowStart(offset, wanted);
+    const size_t window = static_cast<size_t>(std::min<int64_t>(kMovingWindow, size_ - start));
+    if (!Fill(moving_, start, window)) return -1;
     if (Serve(moving_, offset, out, wanted, copied)) return copied;
     // The file ended early (it shrank since it was opened).
     const size_t got = std::min(wanted, moving_.length);
@@ -106,6 +116,13 @@ int64_t TTagSource::ReadAt(int64_t offset, void* out, size_t count) {
     return static_cast<int64_t>(got);
 }
 
-bool TTagSource::ReadExact(int64_t offset, void* out, size_t count) {
-    return ReadAt(offset, out, count) == static_cast<int64_t>(count);
+const uint8_t* TTagSource::Peek(int64_t offset, size_t count) const {
+    if (!open_ || offset < 0 || offset + static_cast<int64_t>(count) > size_) return nullptr;
+    if (fd_ < 0) return reinterpret_cast<const uint8_t*>(memory_.data()) + offset;
+    const int64_t end = offset + static_cast<int64_t>(count);
+    for (const TWindow* window : {&head_, &tail_, &moving_})
+        if (offset >= window->offset && end <= window->offset + static_cast<int64_t>(window->length))
+            return window->bytes.get() + (offset - window->offset);
+    return nullptr;
 }
+

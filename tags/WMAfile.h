@@ -8,7 +8,7 @@ class TTagSource;
 class TWMAfile {
 public:
     // What a shared source should read at once for this reader: the header objects.
-    static constexpr size_t kHeadBytes = 16384, kTailBytes = 0;
+    static constexpr size_t kHeadBytes = 4096, kTailBytes = 0;
 
     TWMAfile() = default;  // as after ResetData
 

@@ -1,5 +1,6 @@
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -152,9 +153,13 @@ bool IsValidUtf8(std::string_view text) {
 std::string LegacyToUtf8(std::string_view bytes) {
     const LegacyDecoder& d = Decoder();
     if (!d.singleByte) return IconvDecode(d.name, bytes);
-    std::string out;
+    // Most tags are plain ASCII, which every single-byte page keeps.
+    const auto high =
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::string out(bytes.begin(), high);
+    if (high == bytes.end()) return out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
+    for (char c : bytes.substr(static_cast<size_t>(high - bytes.begin()))) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x80) out += c;
         else out += d.table[b];

@@ -1,6 +1,8 @@
 #include "platform/win/Collation.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -57,13 +59,13 @@ int TCollator::Compare(std::string_view a, std::string_view b) const {
 
 std::string TCollator::SortKey(std::string_view text) const {
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::string key(u.length() * 4 + 16, '\0');
-    int32_t length = impl_->collator->getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
-    if (length > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<size_t>(length));
-        length = impl_->collator->getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), length);
-    }
-    // The key ends with a NUL that carries no order.
-    key.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+    // Keys are kept by the thousand: the string is made to the key's length.
+    uint8_t buffer[512];
+    int32_t length = impl_->collator->getSortKey(u, buffer, static_cast<int32_t>(sizeof buffer));
+    if (length <= 0) return {};
+    std::string key(static_cast<size_t>(length), '\0');
+    if (length <= static_cast<int32_t>(sizeof buffer)) std::memcpy(key.data(), buffer, key.size());
+    else impl_->collator->getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), length);
+    key.pop_back();  // the NUL at its end carries no order
     return key;
 }

@@ -88,9 +88,9 @@ size_t NameStart(std::string_view name) {
     return 0;
 }
 
-bool MaskMatch(const std::u32string& name, size_t n, const std::u32string& mask, size_t m) {
+bool MaskMatch(std::u32string_view name, size_t n, std::u32string_view mask, size_t m) {
     // Iterative wildcard match with one back-tracking point for the last "*".
-    size_t starMask = std::u32string::npos, starName = 0;
+    size_t starMask = std::u32string_view::npos, starName = 0;
     while (n < name.size()) {
         if (m < mask.size() && (mask[m] == U'?' || mask[m] == name[n])) {
             ++n;
@@ -98,7 +98,7 @@ bool MaskMatch(const std::u32string& name, size_t n, const std::u32string& mask,
         } else if (m < mask.size() && mask[m] == U'*') {
             starMask = m++;
             starName = n;
-        } else if (starMask != std::u32string::npos) {
+        } else if (starMask != std::u32string_view::npos) {
             m = starMask + 1;
             n = ++starName;
         } else {
@@ -178,43 +178,89 @@ std::string ChangeFileExt(std::string_view name, std::string_view extension) {
     return stem + std::string(extension);
 }
 
-bool MatchesMask(std::string_view name, std::string_view mask) {
-    if (mask == "*" || mask == "*.*") return true;
-    std::u32string n = LowerCodePoints(name);
-    std::u32string m = LowerCodePoints(mask);
+namespace {
+
+bool MaskMatches(const std::u32string& lowerName, std::u32string_view lowerMask) {
     // "name." in a mask also matches the name without an extension, as on Windows.
-    if (!m.empty() && m.back() == U'.' && n.find(U'.') == std::u32string::npos) m.pop_back();
-    return MaskMatch(n, 0, m, 0);
+    if (!lowerMask.empty() && lowerMask.back() == U'.' && lowerName.find(U'.') == std::u32string::npos)
+        lowerMask.remove_suffix(1);
+    return MaskMatch(lowerName, 0, lowerMask, 0);
+}
+
+bool MatchesEverything(std::string_view mask) { return mask == "*" || mask == "*.*"; }
+
+void LookUp(int folderFd, const char* name, TFolderEntry& entry) {
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    entry.isLink = S_ISLNK(st.st_mode);
+    if (entry.isLink) {
+        struct stat target {};
+        if (::fstatat(folderFd, name, &target, 0) == 0) st = target;
+    }
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    entry.size = static_cast<int64_t>(st.st_size);
+}
+
+// Reads the folder's entries through its descriptor; every entry is looked up, or only those
+// that may be folders.
+bool ReadFolder(int folderFd, bool lookUpEvery, std::vector<TFolderEntry>& entries) {
+    entries.clear();
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(folderFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            TFolderEntry& entry = entries.emplace_back();
+            entry.name = std::string(name);
+            const bool maybeFolder = e->d_type == DT_DIR || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
+            if (lookUpEvery || maybeFolder) LookUp(folderFd, e->d_name, entry);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const TFolderEntry& a, const TFolderEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    return MatchesEverything(mask) || MaskMatches(LowerCodePoints(name), LowerCodePoints(mask));
+}
+
+TFileMasks::TFileMasks(const std::vector<std::string>& masks) {
+    for (const std::string& mask : masks) {
+        everything_ = everything_ || MatchesEverything(mask);
+        masks_.push_back(LowerCodePoints(mask));
+    }
+}
+
+bool TFileMasks::MatchesAny(std::string_view name) const {
+    if (everything_) return true;
+    if (masks_.empty()) return false;
+    const std::u32string lowerName = LowerCodePoints(name);
+    for (const std::u32string& mask : masks_)
+        if (MaskMatches(lowerName, mask)) return true;
+    return false;
 }
 
 bool ListFolder(const fs::path& folder, std::vector<TFolderEntry>& entries) {
     entries.clear();
-    const fs::path resolved = ResolvePath(folder);
-    DIR* dir = ::opendir(resolved.c_str());
-    if (!dir) return false;
-    int dirFd = ::dirfd(dir);
-    while (dirent* e = ::readdir(dir)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        TFolderEntry entry;
-        entry.name = std::string(name);
-        struct stat st {};
-        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            entry.isLink = S_ISLNK(st.st_mode);
-            if (entry.isLink) {
-                struct stat target {};
-                if (::fstatat(dirFd, e->d_name, &target, 0) == 0) st = target;
-            }
-            entry.isFolder = S_ISDIR(st.st_mode);
-            entry.device = st.st_dev;
-            entry.inode = st.st_ino;
-            entry.size = static_cast<int64_t>(st.st_size);
-        }
-        entries.push_back(std::move(entry));
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const TFolderEntry& a, const TFolderEntry& b) { return a.name < b.name; });
-    return true;
+    const int fd = ::open(ResolvePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = ReadFolder(fd, true, entries);
+    ::close(fd);
+    return read;
+}
+
+bool ListOpenFolder(int folderFd, std::vector<TFolderEntry>& entries) {
+    return ReadFolder(folderFd, false, entries);
 }
 
 int64_t FileSize64(const fs::path& file) {

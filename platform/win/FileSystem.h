@@ -36,6 +36,17 @@ std::string ChangeFileExt(std::string_view name, std::string_view extension);
 // Windows file-name masks ("*.mp3", "a?c.*"), compared without regard to case.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// Masks made ready once for many names: true when the name matches one of them.
+class TFileMasks {
+public:
+    explicit TFileMasks(const std::vector<std::string>& masks);
+    bool MatchesAny(std::string_view name) const;
+
+private:
+    std::vector<std::u32string> masks_;  // in lower case
+    bool everything_ = false;            // "*" or "*.*" is among them
+};
+
 struct TFolderEntry {
     std::string name;
     bool isFolder = false;  // also through a link
@@ -48,6 +59,10 @@ struct TFolderEntry {
 // Lists a folder's entries sorted by name (byte order), hidden ones included, without "." and "..".
 // False when the folder cannot be read.
 bool ListFolder(const std::filesystem::path& folder, std::vector<TFolderEntry>& entries);
+// The same for a folder open as a descriptor (which stays open), for walking a tree: where the
+// listing itself tells that an entry is neither a folder nor a link, it is not looked up, and its
+// device, inode and size stay 0.
+bool ListOpenFolder(int folderFd, std::vector<TFolderEntry>& entries);
 
 // The file's size in bytes, or -1 when it cannot be read.
 int64_t FileSize64(const std::filesystem::path& file);

@@ -78,6 +78,22 @@ TEST(FileFinder, HandedInFilesComeFirstAndFoldersThatCannotBeEnteredAreSkipped) 
     EXPECT_EQ(run.Job().GetPrevFileCount(), 0);
 }
 
+TEST(FileFinder, PathsWithALineBreakInAnyNameArePassedOver) {
+    TJobRun run;
+    const fs::path m = run.Music();
+    for (const char* name : {"ok.mp3", "line\nbreak.mp3", "carriage\rreturn.mp3", "tail.mp3\n", "fold\ner/in.mp3",
+                             "fold\rer/in.mp3", "plain/in.mp3"})
+        Touch(m / name);
+    Touch(run.Root() / "dropped\n.mp3");
+    run.Job().AddFile((run.Root() / "dropped\n.mp3").string());
+    run.Job().AddFile((m / "ok.mp3").string());
+    Touch(run.Root() / "top\nfolder" / "x.mp3");
+    const std::string base = m.string() + "/";
+    EXPECT_EQ(Find(run, {m.string(), (run.Root() / "top\nfolder").string()}),
+              (std::vector<std::string>{base + "ok.mp3", base + "ok.mp3", base + "plain/in.mp3"}));
+    EXPECT_EQ(run.Recorder().texts[FilesCounter], "3");
+}
+
 TEST(FileFinder, NoFileTicksTheNoFilesBoxAndStartsNothing) {
     TJobRun run;
     run.ChainAll();

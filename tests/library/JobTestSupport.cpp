@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "library/LibraryCommit.h"
 #include "library/SongLines.h"
 #include "platform/vcl/Thread.h"
 #include "platform/win/FileSystem.h"
@@ -196,6 +197,14 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file()) files[entry.path().filename().string()] = testsupport::ReadFileBytes(entry.path());
     return files;
+}
+
+std::vector<std::string> BesideLibrary(const fs::path& library) {
+    WaitForLibraryTrash();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(library.parent_path()))
+        if (entry.path().filename() != library.filename()) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 std::string SongLine(const std::string& artist, const std::string& title, const std::string& path) {

@@ -139,6 +139,9 @@ private:
 
 // The files of a folder (not its sub-folders) with their contents.
 std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder);
+// What lies beside the library folder once the old libraries given up have gone: a finished or
+// stopped job leaves nothing there.
+std::vector<std::string> BesideLibrary(const std::filesystem::path& library);
 
 // A song line of the given fields (the others empty).
 std::string SongLine(const std::string& artist, const std::string& title, const std::string& path = "");

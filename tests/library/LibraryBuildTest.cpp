@@ -49,13 +49,16 @@ TEST(LibraryBuild, WritesTheLibraryFilesByteForByte) {
     WriteFileBytes(notes, "not music");
     run.Job().AddFile(notes);  // a path without a song
 
-    // An old library: files the new one lacks go, a sub-folder stays, a killed build's staging goes.
+    // An old library: files the new one lacks go, a sub-folder stays. A killed build's staging
+    // goes, but a sub-folder it had taken from the library comes back.
     WriteFileBytes(run.Library() / "Artist3.sft", "old");
     WriteFileBytes(run.Library() / "Path.san", "old");
     fs::create_directories(run.Library() / "covers");
     WriteFileBytes(run.Library() / "covers" / "front.jpg", "jpeg");
-    fs::create_directories(run.Library() / ".staging" / "deep");
-    WriteFileBytes(run.Library() / ".staging" / "deep" / "junk", "junk");
+    const fs::path killed = run.Library().parent_path() / ".LB1.staging";
+    fs::create_directories(killed / "scans");
+    WriteFileBytes(killed / "scans" / "back.jpg", "jpeg");
+    WriteFileBytes(killed / "Artist9.sft", "junk");
 
     Build(run);
     const std::string line1 = "Kino endart Gruppa krovi endalb Gruppa krovi endtit 1988 endyer Rock endgen 1 endtrk "
@@ -73,7 +76,8 @@ TEST(LibraryBuild, WritesTheLibraryFilesByteForByte) {
     };
     EXPECT_EQ(FolderFiles(run.Library()), expected);
     EXPECT_EQ(testsupport::ReadFileBytes(run.Library() / "covers" / "front.jpg"), "jpeg");
-    EXPECT_FALSE(fs::exists(run.Library() / ".staging"));
+    EXPECT_EQ(testsupport::ReadFileBytes(run.Library() / "scans" / "back.jpg"), "jpeg");
+    EXPECT_TRUE(BesideLibrary(run.Library()).empty());
     EXPECT_EQ(run.Job().ArtistCount(), 2u);  // KINO kept its spelling but is no artist of its own
 }
 
@@ -85,6 +89,19 @@ TEST(LibraryBuild, ALibraryWithoutSongsHasEmptyFiles) {
     Build(run);
     EXPECT_EQ(FolderFiles(run.Library()), (std::map<std::string, std::string>{
                                               {"ArtName.san", ""}, {"Artist1.sft", ""}, {"allsong.sft", ""}, {"path.san", notes + "\r\n"}}));
+}
+
+TEST(LibraryBuild, AFileWithALineBreakInItsPathStaysOutOfTheLibrary) {
+    TJobRun run;
+    const std::string good =
+        Put(run.Music() / "good.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Good", "1988", "", 1}));
+    Put(run.Music() / "two\nlines.mp3", musicfiles::Mp3(TTags{"Kino", "Album", "Split", "1988", "", 2}));
+    Put(run.Music() / "cr\r" / "in.ogg", musicfiles::Ogg(TTags{"Kino", "Album", "Return", "1988", "", 3}));
+    Build(run);
+    const std::string line = "Kino endart Album endalb Good endtit 1988 endyer  endgen 1 endtrk 128 endbit 261 enddur "
+                             "44100 endsmr Joint Stereo endchm " + good;
+    EXPECT_EQ(testsupport::ReadFileBytes(run.Library() / "allsong.sft"), Lines({line}));
+    EXPECT_EQ(testsupport::ReadFileBytes(run.Library() / "path.san"), Lines({(run.Music() / "good.mp3").string()}));
 }
 
 TEST(LibraryBuild, MergingIsWhatJoinsSpellingsInTheIndex) {

@@ -81,7 +81,7 @@ TEST(TagJob, StagesRunInOrderWithOneBoxEnabledAtATime) {
     EXPECT_EQ(run.Recorder().texts[ArtistCounter], "2");
     EXPECT_EQ(run.Job().ArtistCount(), 2u);
     EXPECT_EQ(run.Job().GetArtist(0), "Kino");
-    EXPECT_FALSE(fs::exists(run.Library() / ".staging"));
+    EXPECT_TRUE(BesideLibrary(run.Library()).empty());
 }
 
 TEST(TagJob, PauseAndContinueSkipNoFileAndScanNoneTwice) {
@@ -140,7 +140,7 @@ TEST_P(StopDuringStage, LeavesTheOldLibraryWhole) {
     EXPECT_EQ(run.Recorder().lines, (std::vector<std::string>{"end Stopped"}));
     EXPECT_EQ(FolderFiles(run.Library()), old);
     EXPECT_TRUE(fs::is_directory(run.Library() / "covers"));
-    EXPECT_FALSE(fs::exists(run.Library() / ".staging"));
+    EXPECT_TRUE(BesideLibrary(run.Library()).empty());
     for (int later = static_cast<int>(stage) + 1; later <= static_cast<int>(TTagJobStage::Writer); ++later)
         EXPECT_TRUE(run.Items(static_cast<TTagJobStage>(later)).empty()) << later;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 #include "tags/TagSource.h"
@@ -13,16 +15,26 @@ TEST(TagSource, ReadsAnywhereGiveTheFilesBytes) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
     TempDir dir;
     testsupport::WriteFileBytes(dir / "f.bin", bytes);
-    struct Read { int64_t offset; size_t count; } reads[] = {
+    struct Read { int64_t offset; size_t count; };
+    std::vector<Read> reads = {
         {0, 10}, {990, 20}, {1000, 5}, {50000, 3458}, {50100, 100}, {52000, 4096}, {60000, 20000},
         {99400, 100}, {99990, 100}, {100000, 10}, {200000, 10}, {0, 100000}, {99999, 1},
     };
-    TTagSource source;
-    ASSERT_TRUE(source.Open((dir / "f.bin").string(), 1000, 500));
-    EXPECT_EQ(source.Size(), 100000);
+    // A search backwards from the end, in overlapping steps, well past the tail.
+    for (int64_t k = 1; k <= 80; ++k) reads.push_back({100000 - 240 * k - 10, 250});
+    // Head and tail apart, nearly meeting (read as one), overlapping, and none.
+    struct Plan { size_t head, tail; } plans[] = {{1000, 500}, {60000, 38000}, {70000, 40000}, {0, 0}};
     TTagSource memory;
     memory.OpenBuffer(bytes);
-    for (TTagSource* s : {&source, &memory}) {
+    std::vector<std::unique_ptr<TTagSource>> sources;
+    for (const Plan& plan : plans) {
+        sources.push_back(std::make_unique<TTagSource>());
+        ASSERT_TRUE(sources.back()->Open((dir / "f.bin").string(), plan.head, plan.tail));
+        EXPECT_EQ(sources.back()->Size(), 100000);
+    }
+    std::vector<TTagSource*> all = {&memory};
+    for (const auto& source : sources) all.push_back(source.get());
+    for (TTagSource* s : all) {
         for (const auto& r : reads) {
             std::string out(r.count, '\x01');
             const int64_t n = s->ReadAt(r.offset, out.data(), r.count);
@@ -30,10 +42,10 @@ TEST(TagSource, ReadsAnywhereGiveTheFilesBytes) {
             ASSERT_EQ(n, static_cast<int64_t>(expected)) << r.offset;
             EXPECT_EQ(out.substr(0, expected), bytes.substr(std::min<size_t>(r.offset, bytes.size()), expected)) << r.offset;
         }
-        char byte;
-        EXPECT_EQ(s->ReadAt(-1, &byte, 1), -1);
-        EXPECT_TRUE(s->ReadExact(99999, &byte, 1));
-        EXPECT_FALSE(s->ReadExact(99999, &byte, 2));
+        char last[2];
+        EXPECT_EQ(s->ReadAt(-1, last, 1), -1);
+        EXPECT_TRUE(s->ReadExact(99999, last, 1));
+        EXPECT_FALSE(s->ReadExact(99999, last, 2));
     }
 }
 

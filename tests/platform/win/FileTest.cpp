@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 #include "platform/win/AtomicFile.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/FolderOpener.h"
 #include "platform/win/TextFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -207,7 +210,11 @@ TEST(FileNames, MasksIgnoreCase) {
         {"anything", "*.*", true}, {"noext", "*.", true}, {"has.ext", "*.", false},
         {"a.wma", "*.mp3", false}, {"", "*", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+        EXPECT_EQ(TFileMasks({"*.none", c.mask}).MatchesAny(c.name), c.match) << c.name << " " << c.mask;
+    }
+    EXPECT_FALSE(TFileMasks({}).MatchesAny("x.mp3"));
 }
 
 TEST(Folders, SortedListingWithHiddenEntriesAndLinks) {
@@ -224,6 +231,24 @@ TEST(Folders, SortedListingWithHiddenEntriesAndLinks) {
     EXPECT_EQ(names, (std::vector<std::string>{".hidden", "B.mp3", "a.mp3", "b"}));
     EXPECT_EQ(entries[2].size, 5);
     EXPECT_TRUE(entries[3].isFolder);
+
+    // Through a descriptor, as a walk lists: the same entries and kinds.
+    fs::create_symlink(dir / "a.mp3", dir / "c.mp3");
+    fs::create_directory_symlink(dir / "b", dir / "d");
+    ASSERT_TRUE(ListFolder(dir.path(), entries));
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    std::vector<TFolderEntry> walked;
+    ASSERT_TRUE(ListOpenFolder(fd, walked));
+    ::close(fd);
+    ASSERT_EQ(walked.size(), entries.size());
+    for (size_t i = 0; i < walked.size(); ++i) {
+        EXPECT_EQ(walked[i].name, entries[i].name);
+        EXPECT_EQ(walked[i].isFolder, entries[i].isFolder) << walked[i].name;
+        EXPECT_EQ(walked[i].isLink, entries[i].isLink) << walked[i].name;
+        if (walked[i].isFolder) {
+            EXPECT_EQ(walked[i].inode, entries[i].inode) << walked[i].name;
+        }
+    }
 
     std::vector<TFolderEntry> inner;
     ASSERT_TRUE(ListFolder(dir / "b", inner));
@@ -266,6 +291,53 @@ TEST(Folders, DriveLetterPathsMapToTheDrivesFolder) {
     EXPECT_EQ(ResolvePath("F:\\x"), fs::path("F:\\x"));
     EXPECT_EQ(ResolvePath("cd://e:3"), fs::path("cd://e:3"));
     SetDriveFolderResolver(nullptr);
+}
+
+// Opened one after another as a scan opens them: the same folder twice or more, another folder,
+// names in another case below the start folder, a file gone, drive-letter and relative names.
+TEST(Folders, TheFolderOpenerFindsEachFileAsResolvePathDoes) {
+    TempDir dir;
+    fs::create_directories(dir / "Music" / "Album");
+    fs::create_directories(dir / "Other");
+    for (const char* name : {"One.mp3", "Two.mp3", "Three.mp3", "Gone.mp3"})
+        WriteFileBytes(dir / "Music" / "Album" / name, name);
+    WriteFileBytes(dir / "Other" / "x.mp3", "x");
+    SetCaseInsensitiveRoot(dir.path());
+    SetDriveFolderResolver([&](char letter) -> std::optional<fs::path> {
+        if (letter == 'E') return dir / "Music";
+        return std::nullopt;
+    });
+    const std::string album = (dir / "Music" / "Album").string();
+    const std::string otherCase = (dir / "music" / "ALBUM").string();
+    struct Case { std::string path; const char* bytes; bool removeFirst = false; } cases[] = {
+        {album + "/One.mp3", "One.mp3"},
+        {album + "/Two.mp3", "Two.mp3"},
+        {album + "/three.MP3", "Three.mp3"},  // the folder is open; the name is found without case
+        {album + "/Gone.mp3", nullptr, true},
+        {album + "/Missing.mp3", nullptr},
+        {album + "/", nullptr},
+        {(dir / "Other" / "x.mp3").string(), "x"},
+        {otherCase + "/One.mp3", "One.mp3"},
+        {otherCase + "/Two.mp3", "Two.mp3"},
+        {"E:\\Album\\Two.mp3", "Two.mp3"},
+        {album + "/One.mp3", "One.mp3"},
+    };
+    TFolderOpener opener;
+    for (const Case& c : cases) {
+        if (c.removeFirst) fs::remove(c.path);
+        const int fd = opener.Open(c.path, O_RDONLY);
+        std::string bytes(32, '\0');
+        const ssize_t n = fd >= 0 ? ::read(fd, bytes.data(), bytes.size()) : -1;
+        if (fd >= 0) ::close(fd);
+        if (!c.bytes) {
+            EXPECT_TRUE(fd < 0 || n < 0) << c.path;  // a folder opens but does not read
+            continue;
+        }
+        ASSERT_GE(n, 0) << c.path;
+        EXPECT_EQ(bytes.substr(0, static_cast<size_t>(n)), c.bytes) << c.path;
+    }
+    SetDriveFolderResolver(nullptr);
+    SetCaseInsensitiveRoot({});
 }
 
 TEST(Folders, CopyRefusesItselfAndDeleteKeepsFolders) {
