@@ -51,27 +51,24 @@ struct TSlotRead {
 };
 using TSlotReads = std::array<TSlotRead, kTabs.size()>;
 
-TSlotReads ReadSlotFiles(const fs::path& startFolder) {
-    TSlotReads reads;
-    for (size_t k = 0; k < kTabs.size(); ++k) {
-        TSlotRead& read = reads[k];
-        try {
-            if (!ReadPlaylistFile(SlotFilePath(startFolder, kTabs[k]), read.List, [&read] { read.Accepted = true; },
-                                  &read.Damaged))
-                continue;
+TSlotRead ReadSlotFile(const fs::path& file) {
+    TSlotRead read;
+    try {
+        if (ReadPlaylistFile(file, read.List, [&read] { read.Accepted = true; }, &read.Damaged)) {
             ComputeTotalTime(read.List);
             ComputePrevDurations(read.List);
-        } catch (...) {
-            read.Failure = std::current_exception();
-            read.List = TMasPLayList{};
         }
+    } catch (...) {
+        read.Failure = std::current_exception();
+        read.List = TMasPLayList{};
     }
-    return reads;
+    return read;
 }
 
+// The slot files being read, each on a thread of its own.
 struct TPendingReads {
     fs::path StartFolder;
-    std::future<TSlotReads> Reads;
+    std::array<std::future<TSlotRead>, kTabs.size()> Reads;
 };
 
 TPendingReads& PendingReads() {
@@ -79,11 +76,14 @@ TPendingReads& PendingReads() {
     return pending;
 }
 
-// What the reading thread read, or the files read now when it read another folder or none.
+// What the reading threads read, or the files read now when they read another folder or none.
 TSlotReads TakeSlotReads(const fs::path& startFolder) {
     TPendingReads pending = std::exchange(PendingReads(), {});
-    if (pending.Reads.valid() && pending.StartFolder == startFolder) return pending.Reads.get();
-    return ReadSlotFiles(startFolder);
+    const bool ahead = pending.Reads[0].valid() && pending.StartFolder == startFolder;
+    TSlotReads reads;
+    for (size_t k = 0; k < kTabs.size(); ++k)
+        reads[k] = ahead ? pending.Reads[k].get() : ReadSlotFile(SlotFilePath(startFolder, kTabs[k]));
+    return reads;
 }
 
 // Unused reads finish on their thread, which the end of the program waits for.
@@ -113,7 +113,10 @@ void LoadSlotFiles(TPlaylistModel& model) {
 }  // namespace
 
 void StartReadingSlotFiles(const fs::path& startFolder) {
-    PendingReads() = {startFolder, std::async(std::launch::async, ReadSlotFiles, startFolder)};
+    TPendingReads& pending = PendingReads();
+    pending = {startFolder, {}};
+    for (size_t k = 0; k < kTabs.size(); ++k)
+        pending.Reads[k] = std::async(std::launch::async, ReadSlotFile, SlotFilePath(startFolder, kTabs[k]));
 }
 
 void CreatePlayerWindows() {

@@ -3,8 +3,8 @@
 // playlists and the follow thread.
 #include <filesystem>
 
-// Reads the three slot files of the start folder on a thread of its own while the windows are
-// made; LoadPlaylistsAtStart takes what it read (and reads them itself when nothing was read
+// Reads the three slot files of the start folder, each on a thread of its own, while the windows
+// are made; LoadPlaylistsAtStart takes what it read (and reads them itself when nothing was read
 // for its start folder). Unread with the start option "Load empty PlayList", the reads are
 // dropped: they change nothing.
 void StartReadingSlotFiles(const std::filesystem::path& startFolder);
