@@ -72,7 +72,8 @@ public:
             std::string names;
             for (const std::string& file : refused_) names += (names.empty() ? "" : ", ") + file;
             std::fprintf(stderr,
-                         "Skin pictures past the budget of %llu pixels, or of more than %d scans, were not loaded: %s\n",
+                         "Skin pictures past the budget of %llu pixels, or of more than %d scans, were not loaded: "
+                         "%s\n",
                          static_cast<unsigned long long>(kSkinPixelBudget), kMaxJpegScans, names.c_str());
         }
         return std::move(failed_);
