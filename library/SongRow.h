@@ -38,8 +38,9 @@ using TSongFields = std::array<std::string, kSongColumnCount>;
 
 // A song row: 13 text columns kept in one shared buffer. A copy shares the buffer and costs a
 // reference count; changing a column gives the row a buffer of its own, so copies never see each
-// other's changes. The empty row (every column empty) holds no memory. As the tables are the GUI
-// thread's, all copies of a row stay on one thread (another thread is given the texts).
+// other's changes. The empty row (every column empty) holds no memory. The tables are the GUI
+// thread's: the copies of a row are used by one thread at a time (a table read on another thread
+// is handed over whole, and a thread that keeps songs of its own is given their texts).
 class TSongRow {
 public:
     TSongRow() noexcept = default;

@@ -2,17 +2,18 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QString>
-#include <mutex>
+#include <algorithm>
 
-// The resource's registration lives in a static library, so it is pulled in by name.
-static void RegisterDesignResource() { Q_INIT_RESOURCE(design); }
+#include "assets/skin/DesignPixels.h"
 
 TBitmap DesignPicture(std::string_view name) {
-    static std::once_flag registered;
-    std::call_once(registered, RegisterDesignResource);
-    const QString path = ":/design/" + QString::fromUtf8(name.data(), qsizetype(name.size())) + ".png";
-    return TBitmap(QImage(path));
+    const TDesignPixels* end = kDesignPixels + kDesignPixelsCount;
+    const TDesignPixels* picture =
+        std::find_if(kDesignPixels, end, [name](const TDesignPixels& p) { return p.Name == name; });
+    if (picture == end) return TBitmap(QImage());
+    // Read-only pixels of the program: the picture copies them when it is changed.
+    return TBitmap(QImage(reinterpret_cast<const uchar*>(picture->Pixels), picture->Width, picture->Height,
+                          picture->Width * 4, QImage::Format_ARGB32_Premultiplied));
 }
 
 QIcon ProgramIcon() { return QIcon(QPixmap::fromImage(DesignPicture("Sorvek").Image())); }

@@ -1,6 +1,8 @@
 #include "windows/LngLdr.h"
 
+#include <QHash>
 #include <span>
+#include <vector>
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -128,35 +130,48 @@ constexpr TLangRow kScanRows[] = {
 };
 static_assert(std::size(kScanRows) == 29);
 
-// The components carry no meta-object of their own, so the kind is told by dynamic_cast.
-template <class T>
-T* Named(TForm& form, const char* name) {
-    for (QObject* object : form.findChildren<QObject*>(QString::fromLatin1(name)))
-        if (auto* named = dynamic_cast<T*>(object)) return named;
-    return nullptr;
-}
+// A form's components by name, each name's in the order a search of the form meets them. The
+// components carry no meta-object of their own, so the kind is told by dynamic_cast.
+class TNamedComponents {
+public:
+    explicit TNamedComponents(TForm& form) {
+        for (QObject* object : form.findChildren<QObject*>()) byName_[object->objectName()].push_back(object);
+    }
 
-void ApplyRow(TForm& form, const TLangRow& row, const std::string& text) {
+    template <class T>
+    T* Find(const char* name) const {
+        auto named = byName_.find(QString::fromLatin1(name));
+        if (named == byName_.end()) return nullptr;
+        for (QObject* object : *named)
+            if (auto* found = dynamic_cast<T*>(object)) return found;
+        return nullptr;
+    }
+
+private:
+    QHash<QString, std::vector<QObject*>> byName_;
+};
+
+void ApplyRow(TForm& form, const TNamedComponents& components, const TLangRow& row, const std::string& text) {
     switch (row.Target) {
     case TTarget::None: break;
     case TTarget::Window: form.SetCaption(text); break;
     case TTarget::Caption:
-        if (auto* control = Named<TControl>(form, row.Name)) control->SetCaption(text);
+        if (auto* control = components.Find<TControl>(row.Name)) control->SetCaption(text);
         break;
     case TTarget::Hint:
-        if (auto* control = Named<TControl>(form, row.Name)) control->SetHint(text);
+        if (auto* control = components.Find<TControl>(row.Name)) control->SetHint(text);
         break;
     case TTarget::Menu:
-        if (auto* item = Named<TMenuItem>(form, row.Name)) item->SetCaption(text);
+        if (auto* item = components.Find<TMenuItem>(row.Name)) item->SetCaption(text);
         break;
     case TTarget::Item:
-        if (auto* group = Named<TRadioGroup>(form, row.Name)) group->SetItem(row.Index, text);
+        if (auto* group = components.Find<TRadioGroup>(row.Name)) group->SetItem(row.Index, text);
         break;
     case TTarget::Page:
-        if (auto* page = Named<TControl>(form, row.Name)) page->SetCaption(text);
+        if (auto* page = components.Find<TControl>(row.Name)) page->SetCaption(text);
         [[fallthrough]];
     case TTarget::Node:
-        if (auto* tree = Named<TTreeView>(form, "TreeView1"); tree && row.Index < tree->TopCount())
+        if (auto* tree = components.Find<TTreeView>("TreeView1"); tree && row.Index < tree->TopCount())
             tree->TopItem(row.Index)->SetText(text);
         break;
     case TTarget::Pair: (*row.Pair)[size_t(row.Index)] = text; break;
@@ -166,7 +181,8 @@ void ApplyRow(TForm& form, const TLangRow& row, const std::string& text) {
 // Reads the file first, so a file that cannot be opened changes nothing.
 void Apply(TForm& form, const std::string& fileName, std::span<const TLangRow> rows) {
     const TmasRab lines = ReadLangLines(fileName, rows.size());
-    for (size_t k = 1; k <= rows.size(); ++k) ApplyRow(form, rows[k - 1], LangEntry(lines, k));
+    const TNamedComponents components(form);
+    for (size_t k = 1; k <= rows.size(); ++k) ApplyRow(form, components, rows[k - 1], LangEntry(lines, k));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "windows/PlayerStart.h"
 
+#include <array>
 #include <exception>
 #include <functional>
+#include <future>
+#include <utility>
 
 #include "windows/BadFile.h"
 #include "windows/ConfigFile.h"
@@ -21,9 +24,11 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kHintPause = 1000;
 constexpr int kHintHidePause = 10000;
-constexpr TPlaylistTab kTabs[] = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
+constexpr std::array kTabs = {TPlaylistTab::PL1, TPlaylistTab::CD, TPlaylistTab::PL2};
 
 // A reader at start that throws (memory runs out on a huge line) must not end the start: the
 // failure is shown as a handler's would be, and the start goes on.
@@ -37,19 +42,82 @@ bool ReadAtStart(const std::function<void()>& read) {
     }
 }
 
-// A slot file that does not read whole is kept before the exit writes over it.
-void LoadSlotFile(TPlaylistModel& model, TPlaylistTab tab) {
-    const std::filesystem::path file = SlotFilePath(AppDir, tab);
-    TMasPLayList& list = model.Slot(tab).List;
-    bool damaged = false;
-    if (!ReadAtStart([&] { model.LoadPlaylistFile(list, file, &damaged); })) {
-        list = TMasPLayList{};
-        damaged = true;
+// A slot file as it was read into an untouched slot, with its totals, or the reader's failure.
+struct TSlotRead {
+    TMasPLayList List;
+    bool Accepted = false;  // the file was taken: the load clears the boxes
+    bool Damaged = false;
+    std::exception_ptr Failure;
+};
+using TSlotReads = std::array<TSlotRead, kTabs.size()>;
+
+TSlotRead ReadSlotFile(const fs::path& file) {
+    TSlotRead read;
+    try {
+        if (ReadPlaylistFile(file, read.List, [&read] { read.Accepted = true; }, &read.Damaged)) {
+            ComputeTotalTime(read.List);
+            ComputePrevDurations(read.List);
+        }
+    } catch (...) {
+        read.Failure = std::current_exception();
+        read.List = TMasPLayList{};
     }
-    if (damaged) KeepBadFile(file);
+    return read;
+}
+
+// The slot files being read, each on a thread of its own.
+struct TPendingReads {
+    fs::path StartFolder;
+    std::array<std::future<TSlotRead>, kTabs.size()> Reads;
+};
+
+TPendingReads& PendingReads() {
+    static TPendingReads pending;
+    return pending;
+}
+
+// What the reading threads read, or the files read now when they read another folder or none.
+TSlotReads TakeSlotReads(const fs::path& startFolder) {
+    TPendingReads pending = std::exchange(PendingReads(), {});
+    const bool ahead = pending.Reads[0].valid() && pending.StartFolder == startFolder;
+    TSlotReads reads;
+    for (size_t k = 0; k < kTabs.size(); ++k)
+        reads[k] = ahead ? pending.Reads[k].get() : ReadSlotFile(SlotFilePath(startFolder, kTabs[k]));
+    return reads;
+}
+
+// Unused reads finish on their thread, which the end of the program waits for.
+void DropSlotReads() {
+    static TPendingReads dropped;
+    dropped = std::exchange(PendingReads(), {});
+}
+
+// As a load of each slot file into its slot: an undo copy, and the boxes cleared when the file
+// is taken. A slot file that does not read whole, or whose reader failed, is kept before the
+// exit writes over it.
+void LoadSlotFiles(TPlaylistModel& model) {
+    TSlotReads reads = TakeSlotReads(AppDir);
+    for (size_t k = 0; k < kTabs.size(); ++k) {
+        TSlotRead& read = reads[k];
+        model.SaveUndo();
+        if (read.Accepted) Form1->ClearPlaylistBoxes();
+        if (read.Failure) {
+            ReadAtStart([&read] { std::rethrow_exception(read.Failure); });
+            read.Damaged = true;
+        }
+        if (read.Accepted || read.Failure) model.Slot(kTabs[k]).List = std::move(read.List);
+        if (read.Damaged) KeepBadFile(SlotFilePath(AppDir, kTabs[k]));
+    }
 }
 
 }  // namespace
+
+void StartReadingSlotFiles(const fs::path& startFolder) {
+    TPendingReads& pending = PendingReads();
+    pending = {startFolder, {}};
+    for (size_t k = 0; k < kTabs.size(); ++k)
+        pending.Reads[k] = std::async(std::launch::async, ReadSlotFile, SlotFilePath(startFolder, kTabs[k]));
+}
 
 void CreatePlayerWindows() {
     Application.CreateForm(Form1);
@@ -77,8 +145,9 @@ void LoadPlaylistsAtStart() {
     const TPlaylistTab visible = Form1->VisibleTab();
     const int32_t option = SorvekPreferences->O_Run_Playlist->ItemIndex();
     model.SlotFilesUnread = option == kRunPlaylistEmpty;
-    if (option != kRunPlaylistEmpty) {
-        for (TPlaylistTab tab : kTabs) LoadSlotFile(model, tab);
+    if (option == kRunPlaylistEmpty) DropSlotReads();
+    else {
+        LoadSlotFiles(model);
         ReadAtStart([] { PrepareCdSlot(true); });
         CopyPlayMasiv(model.ActivePlaylist, model.Slot(visible));
         Form1->ClearPlaylistBoxes();

@@ -1,6 +1,13 @@
 #pragma once
 // The player's start after the single-instance test: its windows, the saved options, the
 // playlists and the follow thread.
+#include <filesystem>
+
+// Reads the three slot files of the start folder, each on a thread of its own, while the windows
+// are made; LoadPlaylistsAtStart takes what it read (and reads them itself when nothing was read
+// for its start folder). Unread with the start option "Load empty PlayList", the reads are
+// dropped: they change nothing.
+void StartReadingSlotFiles(const std::filesystem::path& startFolder);
 
 // Creates the eight windows in their order: main, equalizer, mini, list, scan, copy, welcome
 // and options window. Each window's creation handler runs inside its creation.

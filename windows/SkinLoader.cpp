@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <numeric>
 
+#include "platform/vcl/Jpeg.h"
 #include "windows/Eq.h"
 #include "windows/FormParts.h"
 #include "windows/Main.h"
@@ -64,14 +65,16 @@ public:
         }
     }
 
-    // The files that failed; those past the budget are named on standard error.
+    // The files that failed; those past the budget or the scan limit are named on standard error.
     std::vector<std::string> Failed() {
         skinPixels[window_] = used_;
         if (!refused_.empty()) {
             std::string names;
             for (const std::string& file : refused_) names += (names.empty() ? "" : ", ") + file;
-            std::fprintf(stderr, "Skin pictures past the budget of %llu pixels were not loaded: %s\n",
-                         static_cast<unsigned long long>(kSkinPixelBudget), names.c_str());
+            std::fprintf(stderr,
+                         "Skin pictures past the budget of %llu pixels, or of more than %d scans, were not loaded: "
+                         "%s\n",
+                         static_cast<unsigned long long>(kSkinPixelBudget), kMaxJpegScans, names.c_str());
         }
         return std::move(failed_);
     }

@@ -3,8 +3,9 @@
 // buttons and background pictures from fixed files below the skin folder (start folder /
 // "Pictures"). A file that is missing or cannot be decoded leaves its control's picture as it
 // was, and loading goes on; the loaders answer those files' names. The pictures of the four
-// windows' last loads decode into at most kSkinPixelBudget pixels in all: a picture past it is
-// refused like a broken one, and the refused ones are named in one line on standard error.
+// windows' last loads decode into at most kSkinPixelBudget pixels in all: a picture past it, or a
+// JPEG of more than kMaxJpegScans scans, is refused like a broken one, and the refused ones are
+// named in one line on standard error.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     InstallSessionPowerService();
     InstallCdDrives();
     Application.Initialize(argc, argv);
+    // After Qt's set-up, which maps its plug-ins: a thread growing its heap meanwhile slows both.
+    StartReadingSlotFiles(std::filesystem::current_path());
     InstallBusDelivery();
     ConnectFormsToBus();
     Application.Title = kApplicationTitle;

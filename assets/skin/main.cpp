@@ -1,8 +1,8 @@
 // The default skin's generator, run at build time:
 //   skin-generator OUTPUT
-// writes OUTPUT/Pictures/... (the JPEG files of the skin folder) and OUTPUT/design/NAME.png with
-// OUTPUT/design.qrc (the forms' design-time pictures, compiled into the player), and
-// OUTPUT/Sorvek.png, the program's icon for the start folder.
+// writes OUTPUT/Pictures/... (the JPEG files of the skin folder), OUTPUT/design_pictures.cpp (the
+// forms' design-time pictures, compiled into the player) and OUTPUT/Sorvek.png, the program's
+// icon for the start folder.
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QFile>
@@ -32,24 +32,35 @@ bool WriteSkinFolder(const fs::path& pictures) {
     return true;
 }
 
-bool WriteDesignPictures(const fs::path& output) {
-    const fs::path design = output / "design";
-    fs::create_directories(design);
-    QFile qrc(QString::fromStdString((output / "design.qrc").string()));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QTextStream list(&qrc);
-    list << "<RCC>\n  <qresource prefix=\"/design\">\n";
-    for (const skin::TSkinFile& file : skin::DesignPictures()) {
-        const std::string name = file.Name + ".png";
-        if (!file.Image.save(QString::fromStdString((design / name).string()), "PNG")) {
-            std::fprintf(stderr, "skin-generator: cannot write %s\n", name.c_str());
-            return false;
+// One array of pixels a picture, premultiplied ARGB32 as the form layer keeps pictures, rounded
+// through 8-bit unpremultiplied ARGB32 as a lossless picture file holds them.
+void WritePixels(QTextStream& source, const std::string& array, const QImage& image) {
+    const QImage pixels =
+        image.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    source << "alignas(16) const uint32_t " << QString::fromStdString(array) << "[] = {";
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (x % 8 == 0) source << "\n   ";
+            source << " 0x" << QString::number(row[x], 16).rightJustified(8, '0') << ",";
         }
-        list << "    <file alias=\"" << QString::fromStdString(name) << "\">design/" << QString::fromStdString(name)
-             << "</file>\n";
     }
-    list << "  </qresource>\n</RCC>\n";
-    return list.status() == QTextStream::Ok;
+    source << "\n};\n";
+}
+
+bool WriteDesignPictures(const fs::path& output) {
+    QFile file(QString::fromStdString((output / "design_pictures.cpp").string()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream source(&file);
+    source << "// Written by the skin generator.\n#include \"assets/skin/DesignPixels.h\"\n\nnamespace {\n\n";
+    const std::vector<skin::TSkinFile> pictures = skin::DesignPictures();
+    for (size_t k = 0; k < pictures.size(); ++k) WritePixels(source, "kPicture" + std::to_string(k), pictures[k].Image);
+    source << "\n}  // namespace\n\nconst TDesignPixels kDesignPixels[] = {\n";
+    for (size_t k = 0; k < pictures.size(); ++k)
+        source << "    {\"" << QString::fromStdString(pictures[k].Name) << "\", " << pictures[k].Image.width() << ", "
+               << pictures[k].Image.height() << ", kPicture" << k << "},\n";
+    source << "};\nconst size_t kDesignPixelsCount = " << pictures.size() << ";\n";
+    return source.status() == QTextStream::Ok;
 }
 
 }  // namespace

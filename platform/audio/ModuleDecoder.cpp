@@ -3,9 +3,9 @@
 #include "platform/win/FileSystem.h"
 
 #include <cstdio>
-#include <libopenmpt/libopenmpt.hpp>
-#include <ostream>
-#include <streambuf>
+#include <libopenmpt/libopenmpt.h>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -14,15 +14,25 @@ namespace {
 // Larger files are not taken for modules without looking further.
 constexpr int64_t kLargestModule = 256ll << 20;
 
-class NullBuffer final : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
+void Quiet(const char*, void*) {}
 
-std::ostream& QuietLog() {
-    static NullBuffer buffer;
-    static std::ostream log(&buffer);
-    return log;
+// Errors are not logged; user, when given, is the flag that notes one.
+int NoteError(int, void* user) {
+    if (user) *static_cast<bool*>(user) = true;
+    return OPENMPT_ERROR_FUNC_RESULT_NONE;
+}
+
+struct ModuleDeleter {
+    void operator()(openmpt_module* module) const { openmpt_module_destroy(module); }
+};
+using ModulePointer = std::unique_ptr<openmpt_module, ModuleDeleter>;
+
+std::string Metadata(openmpt_module* module, const char* key) {
+    const char* text = openmpt_module_get_metadata(module, key);
+    if (!text) return {};
+    std::string value = text;
+    openmpt_free_string(text);
+    return value;
 }
 
 bool TypeOf(const std::string& name, ModuleType& type) {
@@ -43,9 +53,10 @@ bool ReadPrefix(std::FILE* file, size_t size, std::vector<uint8_t>& data) {
 
 class OpenMptDecoder final : public ModuleDecoder {
 public:
-    OpenMptDecoder(std::unique_ptr<openmpt::module> module, ModuleType type, uint32_t rate)
-        : module_(std::move(module)), type_(type), rate_(rate) {
-        module_->set_repeat_count(0);
+    // failed: the flag that the module's error hook sets.
+    OpenMptDecoder(ModulePointer module, std::unique_ptr<bool> failed, ModuleType type, uint32_t rate)
+        : module_(std::move(module)), failed_(std::move(failed)), type_(type), rate_(rate) {
+        openmpt_module_set_repeat_count(module_.get(), 0);
     }
 
     StreamFormat Format() const override { return StreamFormat{rate_, 2, 16}; }
@@ -53,32 +64,26 @@ public:
     ModuleType Type() const override { return type_; }
 
     size_t Read(float* out, size_t frames) override {
-        try {
-            return module_->read_interleaved_stereo(int32_t(rate_), frames, out);
-        } catch (const std::exception&) {
-            return 0;
-        }
+        return openmpt_module_read_interleaved_float_stereo(module_.get(), int32_t(rate_), frames, out);
     }
 
     bool Seek(uint64_t frame) override {
-        try {
-            module_->set_position_seconds(double(frame) / rate_);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
+        *failed_ = false;
+        openmpt_module_set_position_seconds(module_.get(), double(frame) / rate_);
+        return !*failed_;
     }
 
     void SetRamping(bool on) override {
-        module_->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, on ? -1 : 0);
+        openmpt_module_set_render_param(module_.get(), OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH, on ? -1 : 0);
     }
 
     void SetStereoSeparation(int percent) override {
-        module_->set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, percent);
+        openmpt_module_set_render_param(module_.get(), OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, percent);
     }
 
 private:
-    std::unique_ptr<openmpt::module> module_;
+    ModulePointer module_;
+    std::unique_ptr<bool> failed_;
     ModuleType type_;
     uint32_t rate_;
 };
@@ -92,24 +97,23 @@ std::unique_ptr<ModuleDecoder> OpenModuleDecoder(const std::filesystem::path& fi
     std::FILE* handle = std::fopen(resolved.c_str(), "rb");
     if (!handle) return nullptr;
     std::vector<uint8_t> data;
-    size_t head = std::min<size_t>(openmpt::probe_file_header_get_recommended_size(), size_t(size));
+    size_t head = std::min<size_t>(openmpt_probe_file_header_get_recommended_size(), size_t(size));
     ReadPrefix(handle, head, data);
-    bool looksRight = openmpt::probe_file_header(openmpt::probe_file_header_flags_modules2, data.data(), data.size(),
-                                                 uint64_t(size)) == openmpt::probe_file_header_result_success;
+    bool looksRight = openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_MODULES, data.data(), data.size(),
+                                                uint64_t(size), Quiet, nullptr, NoteError, nullptr, nullptr,
+                                                nullptr) == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
     if (looksRight) {
         std::rewind(handle);
         looksRight = ReadPrefix(handle, size_t(size), data);
     }
     std::fclose(handle);
     if (!looksRight) return nullptr;
-    try {
-        auto module = std::make_unique<openmpt::module>(data, QuietLog());
-        ModuleType type;
-        if (!TypeOf(module->get_metadata("type"), type)) return nullptr;
-        return std::make_unique<OpenMptDecoder>(std::move(module), type, rate);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    auto failed = std::make_unique<bool>(false);
+    ModulePointer module(openmpt_module_create_from_memory2(data.data(), data.size(), Quiet, nullptr, NoteError,
+                                                            failed.get(), nullptr, nullptr, nullptr));
+    ModuleType type;
+    if (!module || !TypeOf(Metadata(module.get(), "type"), type)) return nullptr;
+    return std::make_unique<OpenMptDecoder>(std::move(module), std::move(failed), type, rate);
 }
 
 }  // namespace audio

@@ -146,7 +146,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A picture whose header promises more pixels than its reader allows; nothing was decoded.
+// A picture past what its reader allows: more pixels than it decodes into (refused before
+// decoding), or, for a JPEG, more scans than it reads.
 class EPictureTooLarge : public EInvalidGraphic {
 public:
     using EInvalidGraphic::EInvalidGraphic;

@@ -11,10 +11,13 @@ public:
     using EInvalidGraphic::EInvalidGraphic;
 };
 
+// The most scans of a progressive picture that are read; one of more is refused.
+inline constexpr int kMaxJpegScans = 500;
+
 class TJPEGImage : public TGraphic {
 public:
     // Raises EFOpenError when the file cannot be opened and EJPEG when it cannot be decoded
-    // (EPictureTooLarge, before decoding, past maxPixels).
+    // (EPictureTooLarge past maxPixels, before decoding, or past kMaxJpegScans).
     void LoadFromFile(const std::string& fileName, uint64_t maxPixels = kMaxPicturePixels);
     // Raises EJPEG.
     void LoadFromBytes(std::string_view bytes);
@@ -25,7 +28,8 @@ private:
     QImage image_;
 };
 
-// Decodes JPEG bytes; raises EJPEG, or EPictureTooLarge before allocating past maxPixels.
+// Decodes JPEG bytes; raises EJPEG, or EPictureTooLarge before allocating past maxPixels or
+// reading past kMaxJpegScans.
 // libjpeg's errors come back through its setjmp error manager, never through its default
 // handler (which would end the process).
 QImage DecodeJpeg(std::string_view bytes, uint64_t maxPixels = kMaxPicturePixels);

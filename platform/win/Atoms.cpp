@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,7 +19,7 @@ struct AtomEntry {
 struct AtomTable {
     std::mutex mutex;
     std::map<std::string, ATOM> byKey;  // key: the name in ASCII lower case
-    AtomEntry entries[kAtomCount];
+    std::vector<AtomEntry> entries;     // grows with the atoms in use, up to kAtomCount
 };
 
 AtomTable& Table() {
@@ -45,6 +46,7 @@ ATOM GlobalAddAtom(std::string_view name) {
         return found->second;
     }
     for (uint32_t i = 0; i < kAtomCount; ++i) {
+        if (i == table.entries.size()) table.entries.emplace_back();
         AtomEntry& entry = table.entries[i];
         if (entry.references != 0) continue;
         entry.name = std::move(key);
@@ -60,6 +62,7 @@ ATOM GlobalDeleteAtom(ATOM atom) {
     if (atom < kFirstAtom) return atom;
     AtomTable& table = Table();
     std::lock_guard lock(table.mutex);
+    if (atom - kFirstAtom >= table.entries.size()) return atom;
     AtomEntry& entry = table.entries[atom - kFirstAtom];
     if (entry.references == 0) return atom;
     if (--entry.references == 0) {

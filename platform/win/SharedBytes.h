@@ -2,9 +2,10 @@
 // Bytes written once and then shared by every copy, as the platform's strings are: a copy costs
 // a reference count, never the bytes, and the bytes go with the last copy. The empty value holds
 // no memory.
-// All copies of one write belong to one thread: the count is a plain number, so that passes over
-// large tables (copying or dropping 50,000 rows at a time) are not held up by atomic operations on
-// memory that is not in the cache. Another thread is handed the bytes themselves.
+// The copies of one write are used by one thread at a time (a table read on a worker thread is
+// handed over whole): the count is a plain number, so that passes over large tables (copying or
+// dropping 50,000 rows at a time) are not held up by atomic operations on memory that is not in
+// the cache. Two threads that both keep copies share the bytes themselves, not these values.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

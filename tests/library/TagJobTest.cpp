@@ -252,12 +252,10 @@ TEST(TagJob, AddModeOverAFloodOfEmptyLinesTakesLittleMemory) {
     StartOver(run);
     ASSERT_TRUE(run.Run());
     const auto peakKibAdding = [&] {
-        // The last job goes in this process: a fork does not copy its stage's thread, which the
-        // child would wait for without end.
-        run.Renew();
-        StartOver(run);
-        run.Job().AddMode = true;
+        run.Renew();  // the last job's threads end here: a forked child would wait for them for ever
         return testsupport::PeakKibOfChild([&] {
+            StartOver(run);
+            run.Job().AddMode = true;
             if (!run.Run() || *run.Recorder().end != TJobEnd::Finished) throw std::runtime_error("no add-mode build");
         });
     };

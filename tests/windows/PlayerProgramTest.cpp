@@ -8,6 +8,7 @@
 
 #include "tests/library/MusicFiles.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/JpegFixtures.h"
 #include "tests/support/TestSupport.h"
 #include "windows/ConfigRecord.h"
 #include "windows/PlaylistFiles.h"
@@ -305,4 +306,15 @@ TEST_F(InstalledPlayerTest, PicturesPastTheSkinsBudgetAreRefusedAndNamed) {
     size_t named = 0;
     for (const std::string& name : huge) named += refused.find(name) != std::string::npos;
     EXPECT_GE(named, huge.size() - 1) << refused;
+}
+
+TEST_F(InstalledPlayerTest, AProgressivePictureOfManyScansIsRefusedAndNamed) {
+    const fs::path file = installed / "Pictures" / "play" / "play1.jpg";
+    fs::remove(file);
+    testsupport::WriteFileBytes(file, testsupport::EncodeProgressiveJpeg(16, 16, 631));
+    ASSERT_EQ(testsupport::RunCommand(PlayerIn(installed.path(), "quit\n", "scans")), 0);
+    // Small as it is, it leaves the budget to the others: it alone is named.
+    const std::string refused = LineStarting(testsupport::ReadFileBytes(installed / "scans.err"), "Skin pictures past");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.substr(refused.rfind(": ") + 2), "play/play1.jpg") << refused;
 }

@@ -24,6 +24,7 @@ void PlayerWindowsTest::SetUp() {
     timers = std::make_unique<TManualClock>();
     SetPowerService(power);
     PrepareStartFolder();
+    StartReadingSlotFiles(start.path());
     CreatePlayerWindows();
     StartPlayer();
     Form1->Show();

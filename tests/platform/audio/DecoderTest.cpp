@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <string_view>
 #include <vector>
 
 using namespace audio;
@@ -30,6 +32,16 @@ float Peak(const std::vector<float>& samples) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::fabs(s));
     return peak;
+}
+
+// Whether a shared object whose file name starts with stem is in this process.
+bool Loaded(std::string_view stem) {
+    auto matches = [](dl_phdr_info* info, size_t, void* data) {
+        const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+        const std::string_view name = path.substr(path.rfind('/') + 1);
+        return name.starts_with(*static_cast<std::string_view*>(data)) ? 1 : 0;
+    };
+    return dl_iterate_phdr(matches, &stem) != 0;
 }
 
 struct FileCase {
@@ -68,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"second.wav", kMpegAudioFile, false, SourceKind::Mpeg, 0, 0, 0},
                     FileCase{"module.mp3", kStreamFormats | kWindowsMediaFile, false, SourceKind::Mpeg, 0, 0, 0},
                     FileCase{"garbage.mp3", kStreamFormats, false, SourceKind::Mpeg, 0, 0, 0}));
+
+// They are most of the player's libraries: loaded at its start, they would take a third of it.
+TEST(DecoderLibraries, OpenWhenTheFirstFileOfTheirKindIsOpened) {
+    const auto song = AudioFixture("second.mp3");
+    const auto module = AudioFixture("song.mod");
+    EXPECT_FALSE(Loaded("libopenmpt.so"));
+    EXPECT_FALSE(Loaded("libavformat.so"));
+    EXPECT_NE(OpenModuleDecoder(module, 44100), nullptr);
+    EXPECT_TRUE(Loaded("libopenmpt.so"));
+    EXPECT_FALSE(Loaded("libavformat.so"));
+    EXPECT_NE(OpenFileDecoder(song, kMpegAudioFile), nullptr);
+    EXPECT_TRUE(Loaded("libavformat.so"));
+}
 
 TEST(FileDecoder, MissingFileOpensNothing) {
     testsupport::TempDir dir;

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Jpeg.h"
+#include "tests/support/JpegFixtures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -190,4 +191,22 @@ TEST(VclJpeg, GoodBrokenAndMissingFiles) {
         EXPECT_NE(std::string(e.what()).find("Picture too large (60000x60000)"), std::string::npos) << e.what();
     }
 }
+TEST(VclJpeg, AProgressivePictureOfMoreThan500ScansIsRefused) {
+    const struct {
+        int scans;
+        bool refused;
+    } cases[] = {{11, false}, {500, false}, {501, true}, {631, true}};
+    for (const auto& c : cases) {
+        const std::string bytes = testsupport::EncodeProgressiveJpeg(16, 16, c.scans);
+        try {
+            const QImage image = DecodeJpeg(bytes);
+            EXPECT_FALSE(c.refused) << c.scans;
+            EXPECT_EQ(image.size(), QSize(16, 16)) << c.scans;
+        } catch (const EPictureTooLarge& e) {
+            EXPECT_TRUE(c.refused) << c.scans;
+            EXPECT_NE(std::string(e.what()).find("more than 500 scans"), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace

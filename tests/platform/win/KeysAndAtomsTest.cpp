@@ -34,6 +34,9 @@ TEST(AtomsTest, CountedAndCaseBlind) {
     EXPECT_EQ(GlobalDeleteAtom(one), one);  // gone
     EXPECT_EQ(GlobalDeleteAtom(two), 0);
     EXPECT_EQ(GlobalDeleteAtom(0x1234), 0x1234);
+    EXPECT_EQ(GlobalDeleteAtom(0xFFFF), 0xFFFF);  // never handed out
+    EXPECT_EQ(GlobalAddAtom("Other"), one);       // the lowest free number again
+    EXPECT_EQ(GlobalDeleteAtom(one), 0);
 }
 
 }  // namespace
