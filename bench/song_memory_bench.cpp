@@ -43,6 +43,7 @@ uintmax_t WriteSlots(const fs::path& start, int32_t songs) {
     for (TPlaylistTab tab : kTabs) {
         TPlayMasiv slot;
         if (songs > 0) playlistbench::FillPlaylist(slot.List, songs, seed += songs);
+        slot.List.State = kStateStopped;  // no track starts: the engine's memory is no song's
         SavePlaylistFile(slot, SlotFilePath(start, tab));
         bytes += fs::file_size(SlotFilePath(start, tab));
     }
