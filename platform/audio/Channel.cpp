@@ -185,19 +185,9 @@ size_t Channel::Pull(float* out, size_t frames) {
 
 size_t Channel::Pull(int16_t* out, size_t frames) {
     const size_t channels = format_.channels;
+    if (EffectsChangeSamples())
+        return ReadAsPcm16([this](float* buffer, size_t n) { return Pull(buffer, n); }, channels, scratch_, out, frames);
     size_t got = 0;
-    if (EffectsChangeSamples()) {
-        constexpr size_t kPieceFrames = 1024;
-        scratch_.resize(kPieceFrames * channels);
-        while (got < frames) {
-            const size_t want = std::min(kPieceFrames, frames - got);
-            const size_t pulled = Pull(scratch_.data(), want);
-            ToPcm16(scratch_.data(), pulled * channels, out + got * channels);
-            got += pulled;
-            if (pulled < want) break;
-        }
-        return got;
-    }
     while (got < frames && !sourceDone_) {
         size_t read = decoder_->ReadPcm16(out + got * channels, frames - got);
         if (read == 0) sourceDone_ = true;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Jpeg.h"
@@ -10,39 +9,7 @@
 
 namespace {
 
-// A baseline JPEG of a picture: left half red, right half blue.
-std::string EncodeTestJpeg(int width, int height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(size_t(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        bool left = x < width / 2;
-        row[size_t(x) * 3] = left ? 255 : 0;
-        row[size_t(x) * 3 + 1] = 0;
-        row[size_t(x) * 3 + 2] = left ? 0 : 255;
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
-}
+using testsupport::EncodeTestJpeg;
 
 bool Near(TColor a, TColor b) {
     auto close = [](int x, int y) { return std::abs(x - y) <= 12; };
