@@ -199,10 +199,13 @@ void MakeCorpus(const fs::path& root) {
 const fs::path& CorpusRoot() {
     static const fs::path root = [] {
         const fs::path folder = testsupport::BinaryDir() / "library-corpus";
-        if (!fs::exists(folder / "complete")) {
+        // The mark names the tree's shape, so a tree made for other sizes is made again.
+        const fs::path complete =
+            folder / ("complete-" + std::to_string(kParts) + "x" + std::to_string(kFilesPerPart));
+        if (!fs::exists(complete)) {
             fs::remove_all(folder);
             MakeCorpus(folder);
-            testsupport::WriteFileBytes(folder / "complete", "");
+            testsupport::WriteFileBytes(complete, "");
         }
         return folder;
     }();
