@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "platform/win/Conversions.h"
@@ -188,10 +189,12 @@ void TOggVorbis::FindSamples(TTagSource& source) {
         const uint8_t* block = source.Peek(start, sizeof copy);
         if (!block && !source.ReadExact(start, copy, sizeof copy)) return;
         if (!block) block = copy;
-        for (int o = 0; o <= kTailStep; ++o) {
-            if (block[o] != 'O' || !BytesEqual(block + o, "OggS", 4)) continue;
+        // The first "OggS" that starts within the step.
+        for (const uint8_t* at = block; (at = static_cast<const uint8_t*>(std::memchr(at, 'O', size_t(block + kTailStep + 1 - at))));
+             ++at) {
+            if (!BytesEqual(at, "OggS", 4)) continue;
             // The low half of the page's granule position.
-            FSamples = static_cast<int32_t>(LittleEndian32(block + o + 6));
+            FSamples = static_cast<int32_t>(LittleEndian32(at + 6));
             return;
         }
     }

@@ -19,18 +19,39 @@ std::string_view TrimBlanks(std::string_view text) {
     return TrimBlanksRight(text);
 }
 
-void AppendUtf16(std::string& out, std::u16string_view units) {
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+namespace {
+
+// unitAt(i) is unit i of count. The leading ASCII, mostly all of it, is written in place.
+template <typename UnitAt>
+void AppendUnits(std::string& out, size_t count, UnitAt unitAt) {
+    size_t i = 0, end = out.size();
+    out.resize(end + count);
+    for (; i < count && unitAt(i) < 0x80; ++i) out[end++] = static_cast<char>(unitAt(i));
+    out.resize(end);
+    for (; i < count; ++i) {
+        const char32_t unit = unitAt(i);
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count && unitAt(i + 1) >= 0xDC00 &&
+                   unitAt(i + 1) <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+            ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendUtf8(out, 0xFFFD);
         } else {
             AppendUtf8(out, unit);
         }
     }
+}
+
+}  // namespace
+
+void AppendUtf16(std::string& out, std::u16string_view units) {
+    AppendUnits(out, units.size(), [units](size_t i) { return char32_t{units[i]}; });
+}
+
+void AppendUtf16Le(std::string& out, const uint8_t* bytes, size_t count) {
+    AppendUnits(out, count, [bytes](size_t i) { return char32_t(bytes[2 * i] | bytes[2 * i + 1] << 8); });
 }
 
 std::string_view Utf8ValidPrefix(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers shared by the tag readers. Results are UTF-8.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ std::string_view TrimBlanksRight(std::string_view text);
 
 // Appends UTF-16 code units; a surrogate pair is one character, a lone surrogate becomes U+FFFD.
 void AppendUtf16(std::string& out, std::u16string_view units);
+// The same for count units stored little-endian from bytes on.
+void AppendUtf16Le(std::string& out, const uint8_t* bytes, size_t count);
 
 // The longest start of text that is valid UTF-8: the first malformed or cut-off sequence ends it.
 std::string_view Utf8ValidPrefix(std::string_view text);

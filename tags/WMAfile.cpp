@@ -87,10 +87,8 @@ public:
         const size_t units = std::min<size_t>(byteLength / 2, kStringUnits);
         std::array<uint8_t, 2 * kStringUnits> bytes;
         if (!Read(bytes.data(), 2 * units) || !Skip(byteLength - 2 * units)) return false;
-        std::u16string utf16(units, u'\0');
-        for (size_t i = 0; i < units; ++i) utf16[i] = static_cast<char16_t>(LittleEndian16(bytes.data() + 2 * i));
         text.clear();
-        AppendUtf16(text, utf16);
+        AppendUtf16Le(text, bytes.data(), units);
         return true;
     }
 
