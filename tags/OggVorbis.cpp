@@ -171,14 +171,14 @@ void TOggVorbis::ReadComments(TTagSource& source, int64_t audioStart) {
 void TOggVorbis::TakeComment(const std::string& text) {
     const size_t equals = text.find('=');
     if (equals == std::string::npos) return;
-    const std::string name = AsciiUpperCase(text.substr(0, equals));
+    const std::string_view name = std::string_view(text).substr(0, equals);
     const std::string_view value = std::string_view(text).substr(equals + 1);
-    if (name == "TITLE") FTitle = FromUtf8(value);
-    else if (name == "ARTIST") FArtist = FromUtf8(value);
-    else if (name == "ALBUM") FAlbum = FromUtf8(value);
-    else if (name == "DATE") FDate = FromUtf8(value);
-    else if (name == "GENRE") FGenre = FromUtf8(value);
-    else if (name == "TRACKNUMBER") FTrack = static_cast<uint8_t>(TrackNumber(TrimBlanks(value)));
+    if (MatchesAsciiName(name, "TITLE")) FTitle = FromUtf8(value);
+    else if (MatchesAsciiName(name, "ARTIST")) FArtist = FromUtf8(value);
+    else if (MatchesAsciiName(name, "ALBUM")) FAlbum = FromUtf8(value);
+    else if (MatchesAsciiName(name, "DATE")) FDate = FromUtf8(value);
+    else if (MatchesAsciiName(name, "GENRE")) FGenre = FromUtf8(value);
+    else if (MatchesAsciiName(name, "TRACKNUMBER")) FTrack = static_cast<uint8_t>(TrackNumber(TrimBlanks(value)));
 }
 
 void TOggVorbis::FindSamples(TTagSource& source) {

@@ -64,11 +64,13 @@ std::string_view Utf8ValidPrefix(std::string_view text) {
     return text.substr(0, pos);
 }
 
-std::string AsciiUpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+bool MatchesAsciiName(std::string_view text, std::string_view upperName) {
+    if (text.size() != upperName.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != upperName[i]) return false;
+    }
+    return true;
 }
 
 int32_t TrackNumber(std::string_view text) { return StrToIntDef(text.substr(0, text.find('/')), 0); }

@@ -17,8 +17,8 @@ void AppendUtf16Le(std::string& out, const uint8_t* bytes, size_t count);
 // The longest start of text that is valid UTF-8: the first malformed or cut-off sequence ends it.
 std::string_view Utf8ValidPrefix(std::string_view text);
 
-// ASCII letters upper-cased, every other byte kept.
-std::string AsciiUpperCase(std::string_view text);
+// Whether text reads upperName (written in upper case) when its ASCII letters are upper-cased.
+bool MatchesAsciiName(std::string_view text, std::string_view upperName);
 
 // The number before the first "/" ("3/12" is 3); 0 when that part is not a decimal integer.
 int32_t TrackNumber(std::string_view text);

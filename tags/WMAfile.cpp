@@ -113,13 +113,13 @@ bool ReadContentDescription(TObjectReader& object, THeaderValues& values) {
 }
 
 std::string* DescriptorField(const std::string& name, THeaderValues& values) {
-    const std::string key = AsciiUpperCase(TrimBlanks(name));
-    if (key == "WM/TITLE") return &values.title;
-    if (key == "WM/AUTHOR") return &values.artist;
-    if (key == "WM/ALBUMTITLE") return &values.album;
-    if (key == "WM/TRACK") return &values.track;
-    if (key == "WM/YEAR") return &values.year;
-    if (key == "WM/GENRE") return &values.genre;
+    const std::string_view key = TrimBlanks(name);
+    if (MatchesAsciiName(key, "WM/TITLE")) return &values.title;
+    if (MatchesAsciiName(key, "WM/AUTHOR")) return &values.artist;
+    if (MatchesAsciiName(key, "WM/ALBUMTITLE")) return &values.album;
+    if (MatchesAsciiName(key, "WM/TRACK")) return &values.track;
+    if (MatchesAsciiName(key, "WM/YEAR")) return &values.year;
+    if (MatchesAsciiName(key, "WM/GENRE")) return &values.genre;
     return nullptr;
 }
 
