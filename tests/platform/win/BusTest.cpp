@@ -343,19 +343,26 @@ size_t ClosedByReceiver(const std::vector<int>& clients) {
     return closed;
 }
 
-}  // namespace
-
-TEST_F(BusTest, PeersHoldingHalfARequestAreBoundedAndTimedOut) {
-    const size_t before = OpenDescriptors();
+// count peers of the window, each connected and holding half a request; fewer when a connect failed.
+std::vector<int> PeersHoldingHalfARequest(HWND window, size_t count) {
     std::vector<int> clients;
-    constexpr size_t kClients = 200;
-    for (size_t i = 0; i < kClients; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         int fd = -1;
-        ASSERT_EQ(ConnectBusSocket(BusSocketPath(host), BusDeadlineIn(5000), fd), TBusConnect::Connected);
+        if (ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(5000), fd) != TBusConnect::Connected) break;
         clients.push_back(fd);
         // One past the most may be closed before its bytes go.
         SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(5000));
     }
+    return clients;
+}
+
+}  // namespace
+
+TEST_F(BusTest, PeersHoldingHalfARequestAreBoundedAndTimedOut) {
+    const size_t before = OpenDescriptors();
+    constexpr size_t kClients = 200;
+    const std::vector<int> clients = PeersHoldingHalfARequest(host, kClients);
+    ASSERT_EQ(clients.size(), kClients);
     // Past the most connections at once, each is closed as it comes.
     ASSERT_TRUE(PumpUntil([&] { return ClosedByReceiver(clients) >= kClients - kBusMaxConnections; }));
     EXPECT_LE(OpenDescriptors(), before + kClients + kBusMaxConnections + 2);
@@ -406,14 +413,9 @@ TEST_F(BusTest, PeersFloodingAWindowUnderALowLimitLeaveRoomForTheSave) {
         if (connect == TBusConnect::Connected) ::close(probe);
         return connect == TBusConnect::Connected;
     }));
-    std::vector<int> clients;
     constexpr size_t kClients = 100;
-    for (size_t i = 0; i < kClients; ++i) {
-        int fd = -1;
-        ASSERT_EQ(ConnectBusSocket(BusSocketPath(window), BusDeadlineIn(5000), fd), TBusConnect::Connected);
-        clients.push_back(fd);
-        SendBusBytes(fd, EncodeBusRequest(TBusRequest{}).substr(0, 10), BusDeadlineIn(5000));
-    }
+    const std::vector<int> clients = PeersHoldingHalfARequest(window, kClients);
+    ASSERT_EQ(clients.size(), kClients);
     // Whatever the limit, the window is full by now; the held connections last 5 s.
     ASSERT_TRUE(PumpUntil([&] { return ClosedByReceiver(clients) >= kClients - kBusMaxConnections; }));
     testsupport::WriteFileBytes(saves / "go", "");
