@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -270,6 +272,27 @@ std::optional<TSongRow> SongRowOf(std::string_view line) {
     TSongRow row = SplitSongRow(line);
     if (row.Empty() && !HoldsSongField(line)) return std::nullopt;
     return row;
+}
+
+void SongRowsOf(std::span<const std::string_view> lines, std::vector<std::optional<TSongRow>>& rows) {
+    // Below this a thread costs more than it saves.
+    constexpr size_t kBytesPerThread = 256 * 1024;
+    constexpr size_t kMostThreads = 4;
+    rows.assign(lines.size(), std::nullopt);
+    auto make = [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) rows[i] = SongRowOf(lines[i]);
+    };
+    size_t bytes = 0;
+    for (std::string_view line : lines) bytes += line.size();
+    const size_t threads = std::clamp<size_t>(
+        std::min<size_t>(bytes / kBytesPerThread, std::thread::hardware_concurrency()), 1, kMostThreads);
+    const size_t share = (lines.size() + threads - 1) / threads;
+    // Each thread makes its own rows: no row is shared until all are joined.
+    std::vector<std::future<void>> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.push_back(std::async(std::launch::async, make, t * share, std::min(lines.size(), (t + 1) * share)));
+    make(0, std::min(lines.size(), share));
+    for (std::future<void>& helper : helpers) helper.get();
 }
 
 void SetSongRow(masTag& table, size_t row, std::span<const std::string> values) {

@@ -49,6 +49,8 @@ bool HoldsSongField(std::string_view line);
 TSongRow SplitSongRow(std::string_view line);
 // What the song readers make of a line: its row, or none when it holds no field.
 std::optional<TSongRow> SongRowOf(std::string_view line);
+// SongRowOf of each line into rows, entry i for line i; a long text is split over a few threads.
+void SongRowsOf(std::span<const std::string_view> lines, std::vector<std::optional<TSongRow>>& rows);
 
 // Stores values into columns 0..n-1 of an existing row; other columns and rows are not touched.
 // A row outside the table, or more values than columns, changes nothing.

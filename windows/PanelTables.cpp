@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 #include <unordered_map>
 #include <utility>
 
@@ -116,23 +119,54 @@ bool ReadArtistIndex(const std::filesystem::path& file, masTag& rows, int32_t& c
     return true;
 }
 
+// Up to `most` lines of the reader copied out of it, so that they can be made rows together.
+class TLineBatch {
+public:
+    bool Read(TTextLineReader& reader, size_t most) {
+        text_.clear();
+        ends_.clear();
+        std::string_view line;
+        while (ends_.size() < most && reader.ReadLine(line)) {
+            text_.append(line);
+            ends_.push_back(text_.size());
+        }
+        lines_.clear();
+        for (size_t i = 0, start = 0; i < ends_.size(); start = ends_[i++])
+            lines_.push_back(std::string_view(text_).substr(start, ends_[i] - start));
+        return ends_.size() == most;  // more may follow
+    }
+    std::span<const std::string_view> Lines() const { return lines_; }
+
+private:
+    std::string text_;
+    std::vector<size_t> ends_;
+    std::vector<std::string_view> lines_;
+};
+
 void LoadSongFile(masTag& rows, int32_t& count, int32_t& capacity, const std::filesystem::path& file,
                   int32_t maxRows) {
+    constexpr size_t kBatchLines = 16384;
     rows.resize(size_t(std::max(capacity, 2)));
     count = 0;
     TTextLineReader reader;
     if (file.filename().empty() || !reader.Open(file)) return;
-    std::string_view line;
-    while (count < maxRows && reader.ReadLine(line)) {
-        std::optional<TSongRow> row = SongRowOf(line);
-        if (!row) continue;
-        const int32_t k = count + 1;
-        if (k + 2 > capacity) {
-            capacity = k + 10;
-            rows.resize(size_t(capacity));
+    TLineBatch batch;
+    std::vector<std::optional<TSongRow>> made;
+    bool more = true;
+    while (count < maxRows && more) {
+        more = batch.Read(reader, kBatchLines);
+        SongRowsOf(batch.Lines(), made);
+        for (std::optional<TSongRow>& row : made) {
+            if (!row) continue;
+            if (count == maxRows) break;
+            const int32_t k = count + 1;
+            if (k + 2 > capacity) {
+                capacity = k + 10;
+                rows.resize(size_t(capacity));
+            }
+            rows[size_t(k)] = std::move(*row);
+            count = k;
         }
-        rows[size_t(k)] = std::move(*row);
-        count = k;
     }
 }
 

@@ -220,6 +220,22 @@ TEST(SongLines, RowsFromLines) {
     }
 }
 
+// Enough text for several threads: each line's row, in the lines' order, and none for a line
+// that holds no field.
+TEST(SongLines, RowsOfALongBatchComeInTheLinesOrder) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6000; ++i) {
+        Fields fields = SampleFields();
+        fields[scTitle] = "Title " + std::to_string(i) + std::string(size_t(i % 300), 'x');
+        texts.push_back(i % 7 == 3 ? std::string(size_t(i % 5), ' ') : JoinSongFields(fields));
+    }
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    std::vector<std::optional<TSongRow>> rows;
+    SongRowsOf(lines, rows);
+    ASSERT_EQ(rows.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(rows[i], SongRowOf(lines[i])) << "line " << i;
+}
+
 TEST(SongLines, ArtistOfALine) {
     EXPECT_EQ(SongArtist(JoinSongFields(SampleFields())), "Abc");
     EXPECT_EQ(SongArtist(" endart x"), "");
