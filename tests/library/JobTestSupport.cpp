@@ -106,7 +106,7 @@ void TGate::Release() {
     changed_.notify_all();
 }
 
-TJobRun::TJobRun() : library_(temp_ / "Library" / "LB1"), music_(temp_ / "music") { Prepare(); }
+TJobRun::TJobRun() : temp_(std::in_place), library_(*temp_ / "Library" / "LB1"), music_(*temp_ / "music") { Prepare(); }
 
 TJobRun::TJobRun(fs::path library, fs::path music) : library_(std::move(library)), music_(std::move(music)) { Prepare(); }
 
@@ -152,6 +152,7 @@ void TJobRun::Renew() {
 TJobRun::~TJobRun() {
     for (auto& gate : gates_) gate->Release();
     job_.reset();
+    WaitForLibraryTrash();  // an old library still going would race the removal of the folder
 }
 
 void TJobRun::ChainAll() {

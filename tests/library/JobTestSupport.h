@@ -99,7 +99,8 @@ public:
     TRecorder& Recorder() { return recorder_; }
     const std::filesystem::path& Library() const { return library_; }
     const std::filesystem::path& Music() const { return music_; }
-    std::filesystem::path Root() const { return temp_.path(); }
+    // The temporary folder of a run over its own folders.
+    std::filesystem::path Root() const { return temp_->path(); }
 
     // A fresh job over the same folders, the recorder emptied.
     void Renew();
@@ -126,7 +127,8 @@ private:
     void Prepare();
 
     TGuiThread gui_;
-    testsupport::TempDir temp_;
+    // Only a run over its own folders has one: a killed child run over given folders leaves none.
+    std::optional<testsupport::TempDir> temp_;
     std::filesystem::path library_;
     std::filesystem::path music_;
     TCollator collator_{"root"};
