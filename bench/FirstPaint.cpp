@@ -24,8 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The private X server of the run, ended by a failure too, so that none outlives the benchmark.
+pid_t runningServer = 0;
+
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "startup bench: %s\n", message.c_str());
+    if (runningServer != 0) ::kill(runningServer, SIGTERM);
     std::abort();
 }
 
@@ -208,9 +212,11 @@ XServer::XServer() {
         return;
     }
     display_ = ":" + number;
+    runningServer = pid_;
 }
 
 XServer::~XServer() {
+    runningServer = 0;
     if (pid_ != 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
