@@ -54,10 +54,7 @@ using TSlotReads = std::array<TSlotRead, kTabs.size()>;
 TSlotRead ReadSlotFile(const fs::path& file) {
     TSlotRead read;
     try {
-        if (ReadPlaylistFile(file, read.List, [&read] { read.Accepted = true; }, &read.Damaged)) {
-            ComputeTotalTime(read.List);
-            ComputePrevDurations(read.List);
-        }
+        ReadPlaylistWithTotals(file, read.List, [&read] { read.Accepted = true; }, &read.Damaged);
     } catch (...) {
         read.Failure = std::current_exception();
         read.List = TMasPLayList{};

@@ -52,6 +52,14 @@ void ComputePrevDurations(TPlist& list) {
     list.PrevDuration = SumDurations(list.Rows, std::min(list.Current, list.Count + 1) - 1);
 }
 
+bool ReadPlaylistWithTotals(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted,
+                            bool* damaged) {
+    if (!ReadPlaylistFile(file, list, accepted, damaged)) return false;
+    ComputeTotalTime(list);
+    ComputePrevDurations(list);
+    return true;
+}
+
 TPlayMasiv& TPlaylistModel::Slot(TPlaylistTab tab) {
     switch (tab) {
     case TPlaylistTab::CD: return PlaylistSlots.CD;
@@ -183,10 +191,7 @@ void TPlaylistModel::AfterPlaylistLoad() {
 
 bool TPlaylistModel::LoadPlaylistFile(TPlist& list, const std::filesystem::path& file, bool* damaged) {
     SaveUndo();
-    if (!ReadPlaylistFile(file, list, [this] { view_.ClearPlaylistBoxes(); }, damaged)) return false;
-    ComputeTotalTime(list);
-    ComputePrevDurations(list);
-    return true;
+    return ReadPlaylistWithTotals(file, list, [this] { view_.ClearPlaylistBoxes(); }, damaged);
 }
 
 void TPlaylistModel::LoadPlaylistFromMenu(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,9 @@ void CopyPlayMasiv(TPlayMasiv& dest, const TPlayMasiv& source);
 // TotalDuration and TotalText of a playlist; PrevDuration of its current track.
 void ComputeTotalTime(TPlist& list);
 void ComputePrevDurations(TPlist& list);
+// A playlist file read into list as ReadPlaylistFile reads it, with its totals.
+bool ReadPlaylistWithTotals(const std::filesystem::path& file, TPlist& list, const std::function<void()>& accepted,
+                            bool* damaged);
 
 enum class TPlaylistMenuItem { RepeatOneSong, RepeatAllPlayList, QuickPlay };
 
